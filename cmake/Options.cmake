@@ -1,0 +1,26 @@
+# Warnings and sanitizers for the project's own targets.
+add_library(tessomar_options INTERFACE)
+target_compile_options(tessomar_options INTERFACE -Wall -Wextra)
+target_include_directories(tessomar_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
+
+if(TESSOMAR_SANITIZE)
+  string(REPLACE "," ";" _sanitizers "${TESSOMAR_SANITIZE}")
+  foreach(s IN LISTS _sanitizers)
+    add_compile_options(-fsanitize=${s})
+    add_link_options(-fsanitize=${s})
+  endforeach()
+  add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+endif()
+
+if(TESSOMAR_FUZZ)
+  # Every library is instrumented for coverage; only the fuzz targets link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# tessomar_library(name SOURCES ... LIBS ...)
+function(tessomar_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC tessomar_options ${ARG_LIBS})
+endfunction()

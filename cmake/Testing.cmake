@@ -1,0 +1,16 @@
+# tessomar_test(name SOURCES ... LIBS ... [LABELS ...])
+# Tests find their data through TESSOMAR_TEST_DATA and the shared PDB files through TESSOMAR_SHARED_PDB.
+set(TESSOMAR_TEST_DATA ${CMAKE_SOURCE_DIR}/tests/data)
+get_filename_component(TESSOMAR_SHARED_PDB ${CMAKE_SOURCE_DIR}/../shared/pdb ABSOLUTE)
+
+function(tessomar_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tessomar_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    TESSOMAR_TEST_DATA="${TESSOMAR_TEST_DATA}"
+    TESSOMAR_SHARED_PDB="${TESSOMAR_SHARED_PDB}"
+    TESSOMAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+endfunction()

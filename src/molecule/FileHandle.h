@@ -1,0 +1,42 @@
+// Reads the ATOM and HETATM records of a PDB file into atom records, by fixed columns.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "geometry/Vector3d.h"
+
+class Atom;
+class Backbone;
+
+class FileHandle {
+public:
+    FileHandle();
+    ~FileHandle() = default;
+
+    bool openFile(std::string strl, std::vector<Atom*>* myList, Backbone* myBackbone);
+    bool processFile(const char* path, std::vector<Atom*>* myList, Backbone* myBackbone);
+    void add_ATOM_Information(std::string line, bool amIAnAtom, bool HETATM, std::vector<Atom*>* myList,
+                              Backbone* myBackbone);
+
+    static float TurnStrToFloat(const char* stReadBuffer, int iCharsToRead);
+    static std::string GetTrimmedSubstring(const char* stReadBuffer, int iCharsToRead);
+    static std::string GetAlphaCharOnlySubstrOfSizeN(std::string stReadBuffer, int iSizeOfSubStr);
+
+    Vector3d getMidPointOfStructure() const { return midPointOfStructure; }
+    Vector3d getMinCoord() const { return minCoord; }
+    Vector3d getMaxCoord() const { return maxCoord; }
+    int getNumberOfNonWaterAtoms() const { return numberOfNonWaterAtoms; }
+    int getNumberOfHydrogens() const { return numberOfHydrogens; }
+    int getAtomCounter() const { return atomCounter; }
+
+private:
+    std::map<std::string, std::vector<float>> colourList;
+    std::map<std::string, float> vdwRadii;
+    int atomCounter = 0;
+    Vector3d midPointOfStructure;
+    Vector3d minCoord;
+    Vector3d maxCoord;
+    int numberOfNonWaterAtoms = 0;
+    int numberOfHydrogens = 0;
+};

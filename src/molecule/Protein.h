@@ -1,0 +1,114 @@
+// The loaded molecule and everything built from it.
+#pragma once
+#include <cstdint>
+#include <ios>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geometry/Vector3d.h"
+#include "molecule/Atom.h"
+#include "molecule/Backbone.h"
+
+class AtomLinkedList;
+class IntersectionPoint;
+
+// Reads a T from s after applying f; text after the number is ignored.
+template <class T>
+bool from_string(T& t, const std::string& s, std::ios_base& (*f)(std::ios_base&))
+{
+    std::istringstream in(s);
+    in.imbue(std::locale::classic());
+    return !(in >> f >> t).fail();
+}
+
+class Protein {
+public:
+    Vector3d maxCoord;
+    Vector3d minCoord;
+    Vector3d midPoint;
+    std::vector<Atom*> heavyAtomList;
+    bool colourBackboneByChain = false;
+    bool initialised = false;
+    std::vector<Atom*> myList;
+    Atom** theListPtr = nullptr;
+    // [chain][residue number]; empty until built. x: -2 absent, -1 present without colour.
+    std::vector<std::vector<Vector3d>> residueColourTable;
+    int32_t maxResidueNumber = 0;
+    int32_t numberOfChains = 0;
+    std::vector<std::string> chainNames;
+    int32_t myListSize = 0;
+    std::string inputFilename = "myPDB.pdb";
+
+    // Atom grid and surface build state.
+    AtomLinkedList** gridCells = nullptr;
+    Vector3d* boundaryCells = nullptr;
+    int32_t cellCount = 0;
+    int32_t boundaryCellCount = 0;
+    int32_t residueSearchPosition = 0;
+    std::vector<IntersectionPoint*> globalPointList;
+    float cellsX = 0, cellsY = 0, cellsZ = 0, cellsYZ = 0;
+    float inverseCellSize[3] = {0, 0, 0};
+    float gridOrigin[3] = {0, 0, 0};
+    float gridMax[3] = {0, 0, 0};
+    float gridOriginCopy[3] = {0, 0, 0};
+    bool needsGridUpdate = false;
+
+    Backbone myBackbone;
+
+    // Vertex buffers of the sphere model (filled by the render library).
+    bool useVBO = false;
+    int32_t heavyAtomCount = 0;
+    int32_t hydrogenCount = 0;
+
+    // Releases the GL side of the vertex buffers; set by the render library.
+    static void (*deleteVBOStructures)(Protein&);
+
+    Protein() = default;
+    Protein(const Protein&) = delete;
+    Protein& operator=(const Protein&) = delete;
+    ~Protein();
+
+    void init(std::string input);
+    void constructChainList(std::vector<char>* chainIDs);
+    bool isInit() const { return initialised; }
+    Atom* getAtom(int index) const;
+    int getAmountOfAtoms() const { return int(myList.size()); }
+    int GetMyListSize() const { return myListSize; }
+    Vector3d* getMidPoint() { return &midPoint; }
+    Vector3d getMaxCoord() const { return maxCoord; }
+    Vector3d getMinCoord() const { return minCoord; }
+    std::string getInputFilename() const { return inputFilename; }
+    Vector3d getAtomColour(Atom* t) const;
+    void hapticScale(float newValue) { SuperAtom::origHapticRadius = newValue; }
+    void SetVBO(bool vbo) { useVBO = vbo; }
+    bool GetVBO() const { return useVBO; }
+
+    // Residue table and residue searches.
+    void constructMaxResidueInChains(std::vector<char>* chainIDs, std::vector<int>* maxRes);
+    bool checkResidue(int chain, int res) const;
+    bool AtomHasBeenColoured(int chain, int res) const;
+    void setResidueColour(int chain, int res, Vector3d colour);
+    bool removeResidueColour(int chain, int res);
+    void clearResidueList();
+    std::string constructStringOfResidues() const;
+    bool checkForChainIDExist(std::string residueLabel, std::string testChainID, bool& carryOn);
+    bool checkForConstantResidueExist(std::string residueLabel, std::string testChainID, bool& carryOn);
+    bool checkForResidueExist(std::string residueLabel);
+
+    // Backbone trace.
+    void renderBackboneTrace(std::map<std::string, Vector3d> coloursAndChains)
+    {
+        myBackbone.render(std::move(coloursAndChains), colourBackboneByChain);
+    }
+    void toggleBackboneColours() { colourBackboneByChain = !colourBackboneByChain; }
+
+    // Residue number of a residue text: a decimal prefix, 0 without digits.
+    static int residueNumberOf(const std::string& text);
+
+    // --- surface (defined by the surface library) ---
+
+private:
+    const Vector3d* residueEntry(int chain, int res) const;
+};
