@@ -80,6 +80,8 @@ public:
     void subtractVectorFromLocalPosition(Vector3d midPoint) { myLocalPosition = myLocalPosition - midPoint; }
 
     // --- surface (defined by the surface library) ---
+
+    // --- drawing (defined by the render library) ---
 };
 
 class Atom : public SuperAtom {

@@ -30,6 +30,8 @@ public:
     int getNumberOfHydrogens() const { return numberOfHydrogens; }
     int getAtomCounter() const { return atomCounter; }
 
+    // --- export (defined by the export library) ---
+
 private:
     std::map<std::string, std::vector<float>> colourList;
     std::map<std::string, float> vdwRadii;

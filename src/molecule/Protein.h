@@ -58,6 +58,7 @@ public:
     Backbone myBackbone;
 
     // Vertex buffers of the sphere model (filled by the render library).
+    // --- drawing fields (render library) ---
     bool useVBO = false;
     int32_t heavyAtomCount = 0;
     int32_t hydrogenCount = 0;
@@ -108,6 +109,10 @@ public:
     static int residueNumberOf(const std::string& text);
 
     // --- surface (defined by the surface library) ---
+
+    // --- drawing (defined by the render library) ---
+
+    // --- export (defined by the export library) ---
 
 private:
     const Vector3d* residueEntry(int chain, int res) const;
