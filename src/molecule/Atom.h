@@ -80,6 +80,59 @@ public:
     void subtractVectorFromLocalPosition(Vector3d midPoint) { myLocalPosition = myLocalPosition - midPoint; }
 
     // --- surface (defined by the surface library) ---
+    // The whole cell list when the atom's box covers more than kMaxGridIndices cells (an atom much larger than
+    // the first atom, which sets the cell edge); indicesToGrid then holds its first kMaxGridIndices entries.
+    std::vector<int32_t> indicesToGridOverflow;
+
+    // Grid cells and build state.
+    void setIndicesToGrid(const int32_t* inds, int size);
+    const int32_t* getIndicesToGrid(int& size) const;
+    void setUpdate(bool newValue);
+    bool getUpdateStatus() const;
+
+    // Intersecting neighbours and cones.
+    bool sphereToSphereIntersection(const Vector3d* toTestPos, float toTestRad) const;
+    bool sphereToSphereIntersection(Vector3d toTestPos, float toTestRad) const;
+    bool sphereToSphereIntersection(const Vector3d* circlePoint, float newCircleRadius,
+                                    const Vector3d* currentCircleMiddle, float currentCircleRadius) const;
+    bool sphereToSphereIntersection(Vector3d circlePoint, float newCircleRadius, Vector3d currentCircleMiddle,
+                                    float currentCircleRadius) const;
+    void addToMyIntersections(int newPosition);
+    bool checkMyIntersections(int newPosition) const;
+    void calculateCone(Atom* atomToBeProcessed, Atom** theListPtr);
+    bool amIWithinAnotherSphere(Atom** theListPtr, const Cone* theCone) const;
+    void addConeToEnd(Cone* newItem);
+    int getAmountOfCones() const;
+    Cone* findConeWithThisNeighbour(int ID, bool& found) const;
+    Vector3d findConeCentreWithThisNeighbour(int ID, bool& found) const;
+    bool checkConesExistence(int positionOfCheckedAtom) const;
+    bool deleteIter(int neighbourID);
+    void addFriend(int newIndex);
+    bool checkMyFriends(int possibleID) const;
+    static bool circleInCircle(Vector3d firstCentre, float firstRadius, Vector3d secondCentre, float secondRadius);
+    static void calculateCircle(Vector3d C, float R, float r, float& final_x, float& final_r);
+
+    // Surface vertices.
+    bool calculateNewIntersections(Atom** theListPtr, std::vector<IntersectionPoint*>& globalPointList);
+    bool checkPointExistence(int possibleAtom1, int possibleAtom2) const;
+    bool checkPointExistence(Vector3d Pos) const;
+    bool checkForCompleteContainment(const Vector3d* pointToCheck, Atom** theListPtr) const;
+    bool calculateSecondPassIntersections(Atom** theListPtr, std::vector<IntersectionPoint*>& globalPointList);
+    bool checkForPointProx(const IntersectionPoint* toTest) const;
+    bool checkForSimilarPoints(IntersectionPoint* toTest);
+    void blanketRemove();
+
+    // Shading neighbours, chosen once at load from friendList.
+    void calculateClosestAtoms(Atom** theListPtr, int size);
+
+    // Probe queries of the servo tick: they read with acquire loads, allocate nothing and take no lock.
+    bool pointToSphere(Vector3d HIP) const;
+    bool pointToSphere_threshold(Vector3d HIP) const;
+    bool pointToSphere_LowThreshold(const Vector3d* HIP) const;
+    bool penetrationCheck(const Vector3d* HIP, Atom* const* theListPtr) const;
+    Vector3d constrainPointToSphere(Vector3d HIP) const;
+    Cone* checkMyCones(Vector3d HIP) const;
+    IntersectionPoint* checkMyPointsLayer1(Vector3d SCP) const;
 
     // --- drawing (defined by the render library) ---
 };

@@ -31,4 +31,6 @@ public:
     bool checkUpdatedStatus() const { return cellNeedsUpdate.load(); }
 
     // --- surface (defined by the surface library) ---
+    // Sorted insert by file index; false when that index is already listed.
+    bool insert(Atom* aPtr);
 };

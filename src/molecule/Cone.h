@@ -21,4 +21,16 @@ public:
     ~Cone() = default;
 
     // --- surface (defined by the surface library) ---
+    Cone* getMyNeighbour() const;
+    Atom* getMyOwner() const;
+    Vector3d* getMyLocalBaseCoord();
+    float getMyRadius() const;
+    void setConeNeighbour(Cone* neighbour);
+    // d: signed distance of the atom's centre from the circle's plane, along `axis`.
+    bool checkConeToAtom(const Atom* atom, double& d) const;
+
+    // Probe queries of the servo tick.
+    bool checkConeIntersection(const Vector3d* H) const;
+    bool reverseCheckConeIntersection(const Vector3d* H) const;
+    Vector3d closestVectorOnCircle(const Vector3d* HIP) const;
 };

@@ -1,5 +1,6 @@
 // Surface vertex where three inflated spheres meet.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "geometry/Vector3d.h"
@@ -13,7 +14,8 @@ public:
     Vector3d a, b, c;
     Vector3d planeNormal1, planeNormal2, planeNormal3;
     IntersectionPoint* extraPoints[kMaxExtraPoints] = {};
-    int32_t extraPointCount = 0;
+    // Raised with release ordering after the entry is written: the servo thread reads while the worker links.
+    std::atomic<int32_t> extraPointCount{0};
 
     IntersectionPoint(Vector3d coord, int NEW_ID1, int NEW_ID2, int NEW_ID3, Vector3d a, Vector3d b, Vector3d c)
         : coord(coord), ID1(NEW_ID1), ID2(NEW_ID2), ID3(NEW_ID3), a(a), b(b), c(c)
@@ -22,4 +24,22 @@ public:
     ~IntersectionPoint() = default;
 
     // --- surface (defined by the surface library) ---
+    void calculatePlanes();
+    static int VolumeSign(const Vector3d* a, const Vector3d* b, const Vector3d* c, const Vector3d* d);
+    bool doIExist(int first, int second, int third) const;
+    bool checkForExtraPointExistance(const IntersectionPoint* toTest) const;
+    void addExtraPoint(IntersectionPoint* newPoint);
+    void getOwnerIDs(int& first, int& second, int& third) const;
+    int getID1() const;
+    int getID2() const;
+    int getID3() const;
+    Vector3d getMyCoord() const;
+
+    // Probe queries of the servo tick.
+    float testProximityLayer1(const Vector3d* HIP) const;
+    bool testLayer2ProxWithoutLoop(const Vector3d* HIP) const;
+    bool latestTestProximityLayer2(const Vector3d* HIP) const;
+    float latestTestStillInside(const Vector3d* HIP, int& secondID, int& newID) const;
+    int latestTestStillInside(const Vector3d* HIP, int& secondID) const;
+    int testLeavingToClosestPosPlane(const Vector3d* HIP, int& secondID) const;
 };

@@ -109,6 +109,33 @@ public:
     static int residueNumberOf(const std::string& text);
 
     // --- surface (defined by the surface library) ---
+    // A grid needing more cells than this is refused: the load pass then clears `initialised` (the load-failure
+    // path) instead of allocating for a stray atom far away or an absurd radius.
+    static constexpr double kMaxGridCells = 8.0 * 1024 * 1024;
+
+    // Load pass on the UI thread; the worker's sweep (stopped when stillActive turns false).
+    bool initialLoop(class ProgressWindow& initProcessWind);
+    void calculateIntersectionsGrid(const std::vector<Atom*>& theList, class ProgressWindow& initProcessWind);
+    void updateGridCell(int c);
+    void floodFillQueue(float timeClamp, const std::atomic<bool>& stillActive);
+
+    // Atom grid. constructRegularGridOfAtoms is false (and builds nothing) when the grid would be refused.
+    bool constructRegularGridOfAtoms(Vector3d minCoord, Vector3d maxCoord);
+    void setUpAccessor();
+    void findBoundaryCells();
+    void getBoundingBox(float& mX, float& mY, float& mZ, float& MX, float& MY, float& MZ) const;
+    void setNeedsGridUpdate(bool newState);
+    bool readNeedsGridUpdate() const;
+    bool isPrimitiveIntersectingOctreeCell(const float Bmin[3], const float Bmax[3], int primitiveIndex) const;
+    void resetAtomLists();
+    int flatCellIndex(float x, float y, float z) const;
+    // Point location: the cell coordinates of p, false when p lies outside the grid.
+    bool locateCell(const Vector3d& p, int cell[3]) const;
+
+    // Probe queries of the servo tick: they read with acquire loads, allocate nothing and take no lock.
+    Atom* collisionCheck(Vector3d HIP, bool& res) const;
+    Atom* collisionCheck_Threshold(Vector3d HIP, bool& res) const;
+    bool penetrationCheck(const Vector3d* HIP, Atom* inContact) const;
 
     // --- drawing (defined by the render library) ---
 
