@@ -135,6 +135,38 @@ public:
     IntersectionPoint* checkMyPointsLayer1(Vector3d SCP) const;
 
     // --- drawing (defined by the render library) ---
+    // Shared unit-sphere display lists: the quality level (22 at start) and level 44.
+    static unsigned int sphereDisplayList;
+    static unsigned int HR_sphereDisplayList;
+    // Triangle strip of the last setUpDrawElements call.
+    static std::vector<float> vertices;
+    static std::vector<float> normals;
+    static std::vector<unsigned int> triIndices;
+    static int NumberOfTriangles; // strip indices, not triangles
+    // Ring template of the last constructUnitSphere call, and its level (0 before the first).
+    static std::vector<float> unitSphereVerts;
+    static int unitSphereLevel;
+    static const float darklight[4];
+
+    static void makeList();
+    static void remakeList(int resolution);
+    static void setUpDrawElements(float cx, float cy, float cz, float r, int p);
+    static void renderSphereDrawElements();
+    static void renderSphere(float cx, float cy, float cz, float r, int p);
+    static void constructUnitSphere(int p);
+    // Appends one atom's ring mesh from float vertCount of verts and norms and index *triCount of tInds.
+    static void setUpGeometryUsingUnitSphere(int64_t vertCount, int64_t* triCount, float* verts, float* norms,
+                                             uint32_t* tInds, float cx, float cy, float cz, float r, int p);
+    static void setUpGeometry(int64_t vertCount, int64_t* triCount, float* verts, float* norms, uint32_t* tInds,
+                              float cx, float cy, float cz, float r, int p);
+
+    // Per-atom passes; theList is the protein's atoms in file order, which closestAtoms indexes.
+    void render(bool hydrogens, bool waters, bool shadows, const std::vector<Atom*>& theList, bool hapticLight);
+    void renderRES(Vector3d colour, bool hydrogens, bool waters, bool shadows, const std::vector<Atom*>& theList,
+                   bool hapticLight);
+    void renderSimple();
+    void renderH20();
+    void renderHAPTIC(bool shadows);
 };
 
 class Atom : public SuperAtom {

@@ -13,6 +13,9 @@
 
 class AtomLinkedList;
 class IntersectionPoint;
+namespace GLSL {
+class GLShader;
+}
 
 // Reads a T from s after applying f; text after the number is ignored.
 template <class T>
@@ -60,8 +63,28 @@ public:
     // Vertex buffers of the sphere model (filled by the render library).
     // --- drawing fields (render library) ---
     bool useVBO = false;
+    // Heavy-atom mesh: buffers of positions, colours and normals, then of triangle indices.
+    unsigned int vboIDs[3] = {0, 0, 0};
+    unsigned int indexVBO = 0;
+    std::vector<uint32_t> meshIndices;
+    std::vector<float> meshVertices;
+    std::vector<float> meshNormals;
+    std::vector<float> meshColours;
+    int64_t triangleCount = 0;
+    int64_t vertexCount = 0;
     int32_t heavyAtomCount = 0;
+    unsigned int vboIDsHydrogen[3] = {0, 0, 0};
+    unsigned int indexVBOHydrogen = 0;
+    std::vector<uint32_t> meshIndicesHydrogen;
+    std::vector<float> meshVerticesHydrogen;
+    std::vector<float> meshNormalsHydrogen;
+    std::vector<float> meshColoursHydrogen;
+    int64_t triangleCountHydrogen = 0;
+    int64_t vertexCountHydrogen = 0;
     int32_t hydrogenCount = 0;
+    // Level each mesh was last built at, 0 while it holds nothing.
+    int meshLevel = 0;
+    int meshLevelHydrogen = 0;
 
     // Releases the GL side of the vertex buffers; set by the render library.
     static void (*deleteVBOStructures)(Protein&);
@@ -138,6 +161,19 @@ public:
     bool penetrationCheck(const Vector3d* HIP, Atom* inContact) const;
 
     // --- drawing (defined by the render library) ---
+    void CreateVBOStructures();
+    void CreateVBOStructuresHydrogens();
+    void ConstructVBO(int level);
+    void ConstructVBOHydrogen(int level);
+    void updateColours(int level);
+    void DeleteVBOStructures();
+    void renderProteinVBO(GLSL::GLShader* shader);
+    void renderProteinVBOHydrogen(GLSL::GLShader* shader);
+    void render(GLSL::GLShader* shader, bool hydrogens, bool waters, bool shadows, bool grid, bool hapticLight);
+    void renderOutsideOfShader(bool hydrogens, bool waters, bool shadows, bool grid, bool hapticLight);
+    void renderH20(bool shadows, bool grid, bool hydrogens);
+    void renderHAPTIC(bool shadows);
+    void renderGridOverlay();
 
     // --- export (defined by the export library) ---
 
