@@ -102,6 +102,11 @@ public:
     static float angleBetweenVectors(const Vector3d& first, const Vector3d& second)
     {
         double c = double(dotProduct(first, second)) / (double(second.size()) * first.size());
+        // Rounding takes the cosine of (anti)parallel vectors just past 1, where acos gives NaN; NaN stays NaN.
+        if (c > 1.0)
+            c = 1.0;
+        else if (c < -1.0)
+            c = -1.0;
         return float(std::acos(c));
     }
     static float signedAngleBetweenVectors(const Vector3d& first, const Vector3d& second)

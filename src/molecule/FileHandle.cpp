@@ -1,6 +1,8 @@
 #include "molecule/FileHandle.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -48,7 +50,7 @@ bool readLine(std::FILE* f, std::string& line)
     line.clear();
     int c;
     bool any = false;
-    while ((c = std::getc(f)) != EOF) {
+    while ((c = getc_unlocked(f)) != EOF) {
         any = true;
         if (c == '\n')
             break;
@@ -82,12 +84,20 @@ bool FileHandle::processFile(const char* path, std::vector<Atom*>* myList, Backb
     numberOfNonWaterAtoms = 0;
     numberOfHydrogens = 0;
 
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-    if (!file)
+    // Only a regular file: a directory reads as nothing, and a FIFO or a device could block or never end.
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
     struct stat info;
-    if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
         return false;
+    }
+    std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd, "rb"));
+    if (!file) {
+        ::close(fd);
+        return false;
+    }
 
     midPointOfStructure = Vector3d(0, 0, 0);
     minCoord = Vector3d(2147483648.0f, 2147483648.0f, 2147483648.0f);

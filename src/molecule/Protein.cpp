@@ -78,7 +78,7 @@ void Protein::constructChainList(std::vector<char>* chainIDs)
 Vector3d Protein::getAtomColour(Atom* t) const
 {
     const Vector3d* entry = residueEntry(t->getChainIDInt(), t->getResidueInt());
-    if (entry && entry->x > -1.0f)
+    if (entry && entry->x > -2.0f && entry->x != -1.0f)
         return *entry;
     return t->getMyColour();
 }

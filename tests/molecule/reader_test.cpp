@@ -1,1 +1,562 @@
+// The PDB reader: field parsers, element tables, record and column rules, damaged input and real files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <random>
+
+#include "molecule/DataTables.h"
+#include "pdb_files.h"
+
+using namespace testpdb;
+
+namespace {
+
+const std::string NUL1(1, '\0');
+
+struct FloatCase {
+    const char* field;
+    int width;
+    float expected;
+};
+
+TEST(ReaderFields, TurnStrToFloatScansAFixedField)
+{
+    const FloatCase cases[] = {
+        {"  -1.500", 8, -1.5f},  {"1-2", 3, -12.0f},      {"+1.5", 4, 0.0f},      {"12a4", 4, 12.0f},
+        {"   3.250", 8, 3.25f},  {"1.2.3", 5, 1.23f},     {"  12.5  ", 8, 12.5f}, {"7 8", 3, 78.0f},
+        {"12345", 3, 123.0f},    {"        ", 8, 0.0f},   {"1\t2", 3, 1.0f},      {"-0.001", 6, -0.001f},
+        {"12\0" "34", 5, 12.0f}, {"99999999", 8, 99999999.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(FileHandle::TurnStrToFloat(c.field, c.width), c.expected) << '"' << c.field << '"';
+    EXPECT_EQ(FileHandle::TurnStrToFloat(nullptr, 8), 0.0f);
+    EXPECT_EQ(FileHandle::TurnStrToFloat("12", 0), 0.0f);
+    EXPECT_EQ(FileHandle::TurnStrToFloat("12", -3), 0.0f);
+}
+
+TEST(ReaderFields, GetTrimmedSubstringDropsBlanksAndKeepsTheWidthOfAnEmptyField)
+{
+    struct Case {
+        const char* field;
+        int width;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {" A ", 3, "A"},
+        {"A B", 3, "AB"},
+        {"1001", 4, "1001"},
+        {"  -5", 4, "-5"},
+        {"   ", 3, std::string(3, '\0')},
+        {" ", 1, NUL1},
+        {"\tX", 2, "\tX"}, // only the space counts as blank
+        {"ABCDEF", 2, "AB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileHandle::GetTrimmedSubstring(c.field, c.width), c.expected) << '"' << c.field << '"';
+    EXPECT_EQ(FileHandle::GetTrimmedSubstring(nullptr, 3), "");
+    EXPECT_EQ(FileHandle::GetTrimmedSubstring("ABC", 0), "");
+    EXPECT_EQ(FileHandle::GetTrimmedSubstring("ABC", -1), "");
+}
+
+TEST(ReaderFields, GetAlphaCharOnlySubstrOfSizeNTakesTheFirstRunOfLetters)
+{
+    struct Case {
+        std::string text;
+        int size;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"1HB2", 1, "H"}, {"OXT", 1, "O"},  {"OXT", 2, "OX"},   {"CL1", 2, "CL"},
+        {"C12", 2, "C"},  {"FE", 2, "FE"},  {"2fe", 2, "fe"},   {"\xC3\xA9" "FE", 2, "FE"},
+        {"123", 2, std::string(2, '\0')},   {std::string(4, '\0'), 1, NUL1},
+        {"", 2, ""},      {"ABC", 0, ""},   {"ABC", -2, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileHandle::GetAlphaCharOnlySubstrOfSizeN(c.text, c.size), c.expected) << c.text;
+}
+
+TEST(ElementTables, HoldTheColourAndRadiusEntries)
+{
+    DataTables tables;
+    auto colours = tables.getColourList();
+    auto radii = tables.getVDWRadii();
+    EXPECT_EQ(colours.size(), 14u);
+    EXPECT_EQ(radii.size(), 41u);
+
+    struct Colour {
+        const char* element;
+        int r, g, b;
+    };
+    for (const Colour& c : {Colour{"C", 200, 200, 200}, Colour{"O", 240, 0, 0}, Colour{"N", 143, 143, 255},
+                            Colour{"S", 255, 200, 50}, Colour{"CA", 128, 128, 128}, Colour{"MG", 42, 128, 42}}) {
+        ASSERT_EQ(colours.count(c.element), 1u) << c.element;
+        EXPECT_EQ(colours[c.element], (std::vector<float>{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f})) << c.element;
+    }
+    struct Radius {
+        const char* element;
+        float added;
+    };
+    for (const Radius& r : {Radius{"C", 17.0f}, Radius{"O", 15.2f}, Radius{"H", 12.0f}, Radius{"K", 27.5f},
+                            Radius{"ZN", 13.9f}, Radius{"PD", 16.3f}, Radius{"XE", 21.6f}}) {
+        ASSERT_EQ(radii.count(r.element), 1u) << r.element;
+        EXPECT_FLOAT_EQ(radii[r.element], 15.2f + r.added) << r.element;
+    }
+    // The maps are independent: calcium has a colour and no radius.
+    EXPECT_EQ(radii.count("CA"), 0u);
+    EXPECT_EQ(colours.count("AG"), 0u);
+}
+
+TEST(ElementTables, RadiiTakeTheProbeRadiusAtConstruction)
+{
+    const float saved = SuperAtom::origHapticRadius;
+    SuperAtom::origHapticRadius = 10.0f;
+    DataTables tables;
+    SuperAtom::origHapticRadius = saved;
+    EXPECT_FLOAT_EQ(tables.getVDWRadii()["O"], 25.2f);
+}
+
+TEST(ReaderRecords, TakesAtomAndHetatmOfEveryModelAndNothingElse)
+{
+    TempDir dir;
+    std::string path = dir.write("records.pdb", lines({
+        "HEADER    TEST",
+        "REMARK ATOM HETATM in a remark",
+        "HELIX    1   1 ALA A    1  ALA A    2  1",
+        "MODEL        1",
+        atomLine("ATOM", " N  ", "ALA", 'A', 1, 1, 0, 0, "N"),
+        "ANISOU    1  N   ALA A   1     2406   1892   1614    198    519   -328       N",
+        atomLine("HETATM", "ZN  ", " ZN", 'A', 2, 2, 0, 0, "ZN"),
+        "TER       3      ALA A   1",
+        "ENDMDL",
+        "MODEL        2",
+        atomLine(" ATOM", " N  ", "ALA", 'A', 1, 3, 0, 0, "N"),
+        atomLine("atom", " N  ", "ALA", 'A', 1, 9, 0, 0, "N"),
+        "ENDMDL",
+        "END",
+    }));
+    Read r(path);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.atoms.size(), 3u);
+    EXPECT_EQ(r.reader.getAtomCounter(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.atoms[i]->getMyPositionInOriginalList(), i);
+        EXPECT_FLOAT_EQ(r.atoms[i]->getMyLocalPosition().x, 10.0f * (i + 1));
+    }
+    EXPECT_EQ(r.atoms[1]->getEle(), "ZN");
+}
+
+// The same three atoms however the lines end.
+TEST(ReaderRecords, LineEndsDoNotChangeWhatIsRead)
+{
+    const std::vector<std::string> three = {
+        "REMARK",
+        atomLine("ATOM", " CA ", "GLY", 'A', 1, 1.5f, -2.25f, 3, "C"),
+        atomLine("HETATM", "FE  ", "HEM", 'B', 2, 4, 5, 6),
+        atomLine("ATOM", " O  ", "HOH", 'W', 3, 7, 8, 9, "O"),
+    };
+    std::string lf = lines(three), crlf = lines(three, "\r\n");
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"lf", lf},
+        {"crlf", crlf},
+        {"no final line end", lf.substr(0, lf.size() - 1)},
+        {"crlf without final line feed", crlf.substr(0, crlf.size() - 1)},
+        {"crlf without final line end", crlf.substr(0, crlf.size() - 2)},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read r(dir.write("ends.pdb", c.bytes));
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.atoms.size(), 3u);
+        EXPECT_EQ(r.atoms[0]->getMyLocalPosition(), Vector3d(15.0f, -22.5f, 30.0f));
+        EXPECT_EQ(r.atoms[0]->getEle(), "C");
+        EXPECT_EQ(r.atoms[1]->getEle(), "FE");
+        EXPECT_EQ(r.atoms[2]->getEle(), "O");
+        EXPECT_EQ(r.atoms[2]->getMyLocalPosition(), Vector3d(70, 80, 90));
+        EXPECT_TRUE(r.atoms[2]->isWater());
+        EXPECT_EQ(r.reader.getNumberOfNonWaterAtoms(), 2);
+        EXPECT_EQ(r.backbone.entries.size(), 1u);
+    }
+}
+
+TEST(ReaderRecords, CarriageReturnDoesNotCountTowardsTheElementColumns)
+{
+    // 77 columns before CR LF: with the CR counted the line would be 78 long and column 78 a CR.
+    std::string line = atomLine("ATOM", " CA ", "GLY", 'A', 1, 0, 0, 0, "FE").substr(0, 77);
+    TempDir dir;
+    Read r(dir.write("cr.pdb", line + "\r\n"));
+    ASSERT_EQ(r.atoms.size(), 1u);
+    EXPECT_EQ(r.atoms[0]->getEle(), "C");
+}
+
+TEST(ReaderRecords, DamagedFilesReadWithoutHarm)
+{
+    std::mt19937 random(20240607);
+    std::string garbage(64 * 1024, '\0');
+    for (char& c : garbage)
+        c = char(random() & 0xff);
+    std::string garbageRecords;
+    for (int i = 0; i < 50; ++i) {
+        garbageRecords += i % 2 ? "HETATM" : "ATOM  ";
+        for (int j = 0; j < 150; ++j) {
+            char c = char(random() & 0xff);
+            garbageRecords += c == '\n' ? 'x' : c;
+        }
+        garbageRecords += '\n';
+    }
+    std::string withNuls = atomLine("ATOM", " CA ", "GLY", 'A', 1, 1, 2, 3, "C");
+    withNuls[44] = '\0'; // column 45, inside the y field after "2.0"
+    withNuls[21] = '\0';
+    std::string longLine = atomLine("ATOM", " N  ", "ALA", 'A', 7, 1, 2, 3, "N") + std::string(2 << 20, 'x');
+    std::string nonAscii = put(atomLine("HETATM", "\xC3\xA9" "FE", "\xE2\x82\xAC", '\xE9', 1, 1, 1, 1), 67, "\xFF\xFE");
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t atoms;
+    };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"no atom records", lines({"HEADER    X", "REMARK  1", "TER", "END"}), 0},
+        {"only line ends", std::string(1000, '\n') + "\r\n\r\n", 0},
+        {"binary garbage", garbage, 0},
+        {"record name alone", "ATOM\nHETATM", 2},
+        {"atom records full of garbage", garbageRecords, 50},
+        {"NUL bytes in a line", withNuls + "\n", 1},
+        {"two-megabyte line then an atom", longLine + "\n" + atomLine("ATOM", " O  ", "ALA", 'A', 7, 0, 0, 0), 2},
+        {"non-ASCII bytes", nonAscii + "\n", 1},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read r(dir.write("damaged.pdb", c.bytes));
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.atoms.size(), c.atoms);
+        EXPECT_EQ(size_t(r.reader.getAtomCounter()), r.atoms.size());
+    }
+
+    Read shortLines(dir.write("short.pdb", "ATOM\nHETATM"));
+    ASSERT_EQ(shortLines.atoms.size(), 2u);
+    for (Atom* a : shortLines.atoms) {
+        EXPECT_EQ(a->getMyLocalPosition(), Vector3d(0, 0, 0));
+        EXPECT_EQ(a->getChainID(), NUL1);
+        EXPECT_EQ(a->getResidueName(), std::string(3, '\0'));
+        EXPECT_EQ(a->getEle(), NUL1);
+        EXPECT_EQ(a->getMyInfo(), "");
+    }
+
+    Read nuls(dir.write("nul.pdb", withNuls + "\n"));
+    ASSERT_EQ(nuls.atoms.size(), 1u);
+    EXPECT_EQ(nuls.atoms[0]->getChainID(), NUL1);
+    EXPECT_FLOAT_EQ(nuls.atoms[0]->getMyLocalPosition().y, 20.0f); // the NUL ends the field's scan after "2.0"
+
+    Read foreign(dir.write("foreign.pdb", nonAscii + "\n"));
+    ASSERT_EQ(foreign.atoms.size(), 1u);
+    EXPECT_EQ(foreign.atoms[0]->getEle(), "FE");
+    EXPECT_EQ(foreign.atoms[0]->getChainID(), "\xE9");
+    EXPECT_EQ(foreign.atoms[0]->getResidueName(), "\xE2\x82\xAC");
+}
+
+TEST(ReaderPaths, RefusesWhatIsNotAReadableFile)
+{
+    TempDir dir;
+    std::string fifo = (dir.path() / "fifo.pdb").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"missing", (dir.path() / "missing.pdb").string()},
+        {"directory", dir.path().string()},
+        {"empty path", ""},
+        {"fifo without a writer", fifo},
+        {"character device", "/dev/zero"},
+        {"NUL inside the path", dir.write("a.pdb", "ATOM\n") + std::string(1, '\0') + "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read r(c.path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.atoms.empty());
+        EXPECT_EQ(r.reader.getAtomCounter(), 0);
+    }
+}
+
+TEST(ReaderPaths, RefusesAFileWithoutReadPermission)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root: file permissions do not stop reading";
+    TempDir dir;
+    std::string path = dir.write("locked.pdb", atomLine("ATOM", " N  ", "ALA", 'A', 1, 0, 0, 0) + "\n");
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    Read r(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.atoms.empty());
+}
+
+TEST(ReaderPaths, AFailedOpenResetsTheCounters)
+{
+    TempDir dir;
+    std::string good = dir.write("good.pdb", atomLine("ATOM", " N  ", "ALA", 'A', 1, 0, 0, 0, "N") + "\n");
+    FileHandle reader;
+    std::vector<Atom*> atoms;
+    Backbone backbone;
+    ASSERT_TRUE(reader.openFile(good, &atoms, &backbone));
+    ASSERT_EQ(reader.getAtomCounter(), 1);
+    EXPECT_FALSE(reader.openFile((dir.path() / "missing.pdb").string(), &atoms, &backbone));
+    EXPECT_EQ(reader.getAtomCounter(), 0);
+    EXPECT_EQ(reader.getNumberOfNonWaterAtoms(), 0);
+    EXPECT_EQ(atoms.size(), 1u);
+    for (Atom* a : atoms)
+        delete a;
+}
+
+struct ElementCase {
+    const char* what;
+    std::string line;
+    std::string element;
+};
+
+TEST(ReaderElements, ComeFromColumns77To78OrAreInferredFromTheAtomName)
+{
+    const std::string fe = atomLine("ATOM", " CA ", "GLY", 'A', 1, 0, 0, 0, "FE");
+    const ElementCase cases[] = {
+        {"ATOM CA", atomLine("ATOM", " CA ", "GLY", 'A', 1, 0, 0, 0), "C"},
+        {"ATOM 1HB2", atomLine("ATOM", "1HB2", "ALA", 'A', 1, 0, 0, 0), "H"},
+        {"ATOM OXT", atomLine("ATOM", " OXT", "ALA", 'A', 1, 0, 0, 0), "O"},
+        {"ATOM FE takes one letter", atomLine("ATOM", "FE  ", "HEM", 'A', 1, 0, 0, 0), "F"},
+        {"HETATM FE", atomLine("HETATM", "FE  ", "HEM", 'A', 1, 0, 0, 0), "FE"},
+        {"HETATM CL1", atomLine("HETATM", "CL1 ", "LIG", 'A', 1, 0, 0, 0), "CL"},
+        {"HETATM C12", atomLine("HETATM", "C12 ", "LIG", 'A', 1, 0, 0, 0), "C"},
+        {"HETATM OXT", atomLine("HETATM", " OXT", "LIG", 'A', 1, 0, 0, 0), "O"},
+        {"HETATM calcium without element", atomLine("HETATM", "CA  ", " CA", 'A', 1, 0, 0, 0), "C"},
+        {"HETATM calcium with element", atomLine("HETATM", "CA  ", " CA", 'A', 1, 0, 0, 0, "CA"), "CA"},
+        {"name without letters", atomLine("ATOM", "1234", "ALA", 'A', 1, 0, 0, 0), NUL1},
+        {"HETATM name without letters", atomLine("HETATM", " 12 ", "ALA", 'A', 1, 0, 0, 0), NUL1},
+        {"blank name", atomLine("HETATM", "    ", "ALA", 'A', 1, 0, 0, 0), NUL1},
+        {"lower-case element column", atomLine("ATOM", " CA ", "GLY", 'A', 1, 0, 0, 0, "fe"), "fe"},
+        {"lower-case HETATM name", atomLine("HETATM", "fe  ", "HEM", 'A', 1, 0, 0, 0), "f"},
+        {"one-letter element right-aligned", atomLine("ATOM", " CA ", "GLY", 'A', 1, 0, 0, 0, "N"), "N"},
+        {"one-letter element left-aligned", put(fe, 77, "S "), "S"},
+        {"78 columns use the element", fe, "FE"},
+        {"77 columns infer", fe.substr(0, 77), "C"},
+        {"blank element columns infer", put(fe, 77, "  ") + "1+", "C"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Read r(dir.write("element.pdb", c.line + "\n"));
+        ASSERT_EQ(r.atoms.size(), 1u);
+        EXPECT_EQ(r.atoms[0]->getEle(), c.element);
+    }
+}
+
+TEST(ReaderElements, ColourAndRadiusFollowTheElementWithDefaults)
+{
+    struct Case {
+        std::string line;
+        Vector3d colour;
+        float radius;
+    };
+    const Vector3d grey(0.5f, 0.5f, 0.5f);
+    const Case cases[] = {
+        {atomLine("ATOM", " C  ", "GLY", 'A', 1, 0, 0, 0, "C"), Vector3d(200 / 255.0f, 200 / 255.0f, 200 / 255.0f),
+         15.2f + 17.0f},
+        {atomLine("ATOM", " O  ", "GLY", 'A', 1, 0, 0, 0, "O"), Vector3d(240 / 255.0f, 0, 0), 15.2f + 15.2f},
+        // Calcium has a colour but no radius; silver a radius but no colour.
+        {atomLine("HETATM", "CA  ", " CA", 'A', 1, 0, 0, 0, "CA"), Vector3d(128 / 255.0f, 128 / 255.0f, 128 / 255.0f),
+         15.2f + 18.0f},
+        {atomLine("HETATM", "AG  ", " AG", 'A', 1, 0, 0, 0, "AG"), grey, 15.2f + 17.2f},
+        {atomLine("HETATM", "XX  ", " XX", 'A', 1, 0, 0, 0, "XX"), grey, 15.2f + 18.0f},
+        {atomLine("ATOM", "1234", "ALA", 'A', 1, 0, 0, 0), grey, 15.2f + 18.0f},
+        {atomLine("ATOM", " CA ", "GLY", 'A', 1, 0, 0, 0, "fe"), grey, 15.2f + 18.0f},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Read r(dir.write("colour.pdb", c.line + "\n"));
+        ASSERT_EQ(r.atoms.size(), 1u);
+        EXPECT_EQ(r.atoms[0]->getMyColour(), c.colour);
+        EXPECT_FLOAT_EQ(r.atoms[0]->getRadius(), c.radius);
+    }
+}
+
+TEST(ReaderColumns, FieldsComeFromTheirColumns)
+{
+    std::string base = atomLine("ATOM", " CA ", "ALA", 'A', 1001, 0, 0, 0, "C");
+    TempDir dir;
+    Read r(dir.write("columns.pdb", lines({
+        put(base, 31, "  -1.500" "     1-2" "    +1.5"),
+        put(put(base, 23, "  -5"), 22, " "),
+        put(base, 18, "   "),
+        put(base, 31, "    12a4"),
+        atomLine("ATOM", " N  ", "GLY", 'B', 7, 0, 0, 0, "N").substr(0, 30),
+    })));
+    ASSERT_EQ(r.atoms.size(), 5u);
+    EXPECT_EQ(r.atoms[0]->getMyLocalPosition(), Vector3d(-15.0f, -120.0f, 0.0f));
+    EXPECT_EQ(r.atoms[0]->getResidue(), "1001");
+    EXPECT_EQ(r.atoms[0]->getResidueName(), "ALA");
+    EXPECT_EQ(r.atoms[0]->getChainID(), "A");
+    EXPECT_EQ(r.atoms[0]->getMyInfo(), "CA  ALA A1001");
+    EXPECT_EQ(r.atoms[1]->getResidue(), "-5");
+    EXPECT_EQ(r.atoms[1]->getChainID(), NUL1);
+    EXPECT_EQ(r.atoms[1]->getMyInfo(), "CA  ALA    -5");
+    EXPECT_EQ(r.atoms[2]->getResidueName(), std::string(3, '\0'));
+    EXPECT_FLOAT_EQ(r.atoms[3]->getMyLocalPosition().x, 120.0f);
+    // A line that stops before the coordinates reads them as 0.
+    EXPECT_EQ(r.atoms[4]->getMyLocalPosition(), Vector3d(0, 0, 0));
+    EXPECT_EQ(r.atoms[4]->getResidue(), "7");
+    EXPECT_EQ(r.atoms[4]->getChainID(), "B");
+    EXPECT_EQ(r.atoms[4]->getEle(), "N");
+}
+
+TEST(ReaderCounts, WaterAndHydrogensAreCountedApart)
+{
+    TempDir dir;
+    Read r(dir.write("counts.pdb", lines({
+        atomLine("ATOM", " N  ", "ALA", 'A', 1, 0, 0, 0, "N"),
+        atomLine("ATOM", " H  ", "ALA", 'A', 1, 0, 0, 0, "H"),
+        atomLine("ATOM", "1HB ", "ALA", 'A', 1, 0, 0, 0),           // inferred H
+        atomLine("HETATM", " O  ", "HOH", 'W', 2, 0, 0, 0, "O"),    // water
+        atomLine("HETATM", " H1 ", "HOH", 'W', 2, 0, 0, 0, "H"),    // water hydrogen: in neither count
+        atomLine("HETATM", " O  ", "WAT", 'W', 3, 0, 0, 0, "O"),    // water
+        atomLine("HETATM", " O  ", "HOHX", 'W', 4, 0, 0, 0, "O"),   // no blank after HOH
+        atomLine("HETATM", " O  ", "hoh", 'W', 5, 0, 0, 0, "O"),    // case-sensitive
+        atomLine("ATOM", " HG ", "CYS", 'A', 6, 0, 0, 0, "HG"),     // mercury, not hydrogen
+        atomLine("TER", "", "", ' ', 0, 0, 0, 0),
+    })));
+    ASSERT_EQ(r.atoms.size(), 9u);
+    const bool water[] = {false, false, false, true, true, true, false, false, false};
+    for (size_t i = 0; i < 9; ++i)
+        EXPECT_EQ(r.atoms[i]->isWater(), water[i]) << i;
+    EXPECT_EQ(r.reader.getNumberOfHydrogens(), 2);
+    EXPECT_EQ(r.reader.getNumberOfNonWaterAtoms(), 4);
+}
+
+TEST(ReaderGeometry, CentroidAndBoundsOfTheInflatedSpheres)
+{
+    TempDir dir;
+    Read two(dir.write("two.pdb", lines({atomLine("ATOM", " C  ", "GLY", 'A', 1, 1.0f, 0, -2, "C"),
+                                         atomLine("ATOM", " O  ", "GLY", 'A', 1, 3.0f, 4, 2, "O")})));
+    ASSERT_TRUE(two.ok);
+    EXPECT_EQ(two.reader.getMidPointOfStructure(), Vector3d(20.0f, 20.0f, 0.0f));
+    // C radius 32.2 at (10, 0, -20); O radius 30.4 at (30, 40, 20).
+    Vector3d lo = two.reader.getMinCoord(), hi = two.reader.getMaxCoord();
+    EXPECT_FLOAT_EQ(lo.x, 10.0f - 32.2f);
+    EXPECT_FLOAT_EQ(lo.y, 0.0f - 32.2f);
+    EXPECT_FLOAT_EQ(lo.z, -20.0f - 32.2f);
+    EXPECT_FLOAT_EQ(hi.x, 30.0f + 30.4f);
+    EXPECT_FLOAT_EQ(hi.y, 40.0f + 30.4f);
+    EXPECT_FLOAT_EQ(hi.z, 20.0f + 30.4f);
+
+    Read alone(dir.write("alone.pdb", atomLine("HETATM", " O  ", "OXY", 'A', 1, 0, 0, 0, "O") + "\n"));
+    EXPECT_EQ(alone.reader.getMinCoord(), Vector3d(-30.4f, -30.4f, -30.4f));
+    EXPECT_EQ(alone.reader.getMaxCoord(), Vector3d(30.4f, 30.4f, 30.4f));
+
+    // Water and hydrogens count towards the centroid too.
+    Read mixed(dir.write("mixed.pdb", lines({atomLine("ATOM", " H  ", "ALA", 'A', 1, 3, 0, 0, "H"),
+                                           atomLine("HETATM", " O  ", "HOH", 'A', 2, 6, 0, 0, "O")})));
+    EXPECT_FLOAT_EQ(mixed.reader.getMidPointOfStructure().x, 45.0f);
+
+    Read none(dir.write("none.pdb", "REMARK\n"));
+    EXPECT_TRUE(none.ok);
+    EXPECT_EQ(none.reader.getMinCoord(), Vector3d(2147483648.0f, 2147483648.0f, 2147483648.0f));
+    EXPECT_EQ(none.reader.getMaxCoord(), Vector3d(-2147483648.0f, -2147483648.0f, -2147483648.0f));
+}
+
+TEST(ReaderBackbone, EveryCAlphaInColumns14To15IsHandedOverUncentred)
+{
+    TempDir dir;
+    Read r(dir.write("trace.pdb", lines({
+        atomLine("ATOM", " N  ", "GLY", 'A', 1, 9, 9, 9, "N"),
+        atomLine("ATOM", " CA ", "GLY", 'A', 1, 1, 2, 3, "C"),
+        atomLine("HETATM", "CA  ", " CA", 'A', 2, 7, 7, 7, "CA"), // calcium: columns 14-15 hold "A "
+        atomLine("ATOM", " CA ", "GLY", ' ', 3, 4, 5, 6),
+        atomLine("HETATM", " CA ", "MSE", 'B', 4, -1, -2, -3, "C"),
+        atomLine("ATOM", " CB ", "ALA", 'B', 5, 0, 0, 0, "C"),
+    })));
+    ASSERT_EQ(r.atoms.size(), 6u);
+    ASSERT_EQ(r.backbone.entries.size(), 3u);
+    EXPECT_EQ(r.backbone.entries[0].caCoord, Vector3d(10, 20, 30));
+    EXPECT_EQ(r.backbone.entries[0].chainID, "A");
+    EXPECT_EQ(r.backbone.entries[1].caCoord, Vector3d(40, 50, 60));
+    EXPECT_EQ(r.backbone.entries[1].chainID, NUL1);
+    EXPECT_EQ(r.backbone.entries[2].caCoord, Vector3d(-10, -20, -30));
+    EXPECT_EQ(r.backbone.entries[2].chainID, "B");
+    for (const auto& e : r.backbone.entries)
+        EXPECT_EQ(e.distanceToNext, 0.0f);
+    EXPECT_EQ(r.atoms[2]->getEle(), "CA");
+}
+
+struct RealFile {
+    const char* name;
+    size_t atoms;
+    int heavy;
+    int hydrogens;
+    int waters;
+    size_t cAlphas;
+};
+
+TEST(ReaderRealFiles, CountsMatchTheFiles)
+{
+    const RealFile files[] = {
+        {"1ubq.pdb", 660, 602, 0, 58, 76},
+        {"pept.pdb", 107, 107, 0, 0, 13},
+        {"phe-no-elements.pdb", 23, 12, 11, 0, 0},
+        {"five-digit-residues.pdb", 5, 5, 0, 0, 0},
+        {"disorder-and-models.pdb", 901, 822, 0, 79, 102},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        Read r(dataFile(f.name));
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.atoms.size(), f.atoms);
+        EXPECT_EQ(r.reader.getNumberOfNonWaterAtoms(), f.heavy);
+        EXPECT_EQ(r.reader.getNumberOfHydrogens(), f.hydrogens);
+        int waters = 0;
+        for (Atom* a : r.atoms)
+            waters += a->isWater();
+        EXPECT_EQ(waters, f.waters);
+        EXPECT_EQ(r.backbone.entries.size(), f.cAlphas);
+    }
+}
+
+TEST(ReaderRealFiles, FieldsOfKnownAtoms)
+{
+    Read ubq(dataFile("1ubq.pdb"));
+    ASSERT_EQ(ubq.atoms.size(), 660u);
+    // ATOM      2  CA  MET A   1      26.266  25.413   2.842  1.00 10.38           C
+    const Atom* ca = ubq.atoms[1];
+    EXPECT_EQ(ca->getMyInfo(), "CA  MET A   1");
+    EXPECT_EQ(ca->getEntireRes(), "MET1A");
+    EXPECT_EQ(ca->getEle(), "C");
+    EXPECT_TRUE(Vector3d::isEqual(ca->getMyLocalPosition(), Vector3d(262.66f, 254.13f, 28.42f), 1e-3f));
+    EXPECT_TRUE(Vector3d::isEqual(ubq.backbone.entries[0].caCoord, ca->getMyLocalPosition(), 1e-6f));
+    EXPECT_TRUE(ubq.atoms.back()->isWater());
+
+    // Residue numbers running into the insertion-code column are cut at column 26.
+    Read five(dataFile("five-digit-residues.pdb"));
+    ASSERT_EQ(five.atoms.size(), 5u);
+    const char* residues[] = {"1", "10", "100", "1000", "1000"};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(five.atoms[i]->getResidue(), residues[i]);
+        EXPECT_EQ(five.atoms[i]->getEle(), "O"); // OH2 inferred
+        EXPECT_EQ(five.atoms[i]->getChainID(), NUL1);
+        EXPECT_EQ(five.atoms[i]->getResidueName(), "TIP");
+    }
+
+    // A HETATM named "CA  " with no element column is carbon and not on the trace.
+    Read odd(dataFile("disorder-and-models.pdb"));
+    ASSERT_GT(odd.atoms.size(), 8u);
+    EXPECT_EQ(odd.atoms[8]->getMyInfo().substr(0, 7), "CA   PC");
+    EXPECT_EQ(odd.atoms[8]->getEle(), "C");
+}
+
+} // namespace

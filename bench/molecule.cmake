@@ -1,0 +1,1 @@
+tessomar_bench(molecule_load SOURCES molecule_load.cpp LIBS tessomar_molecule)
