@@ -136,11 +136,12 @@ public:
     // path) instead of allocating for a stray atom far away or an absurd radius.
     static constexpr double kMaxGridCells = 8.0 * 1024 * 1024;
 
-    // Load pass on the UI thread; the worker's sweep (stopped when stillActive turns false).
+    // Load pass on the UI thread; the worker's sweep, which returns as soon as stillActive is false and is true
+    // when it ran to its end.
     bool initialLoop(class ProgressWindow& initProcessWind);
     void calculateIntersectionsGrid(const std::vector<Atom*>& theList, class ProgressWindow& initProcessWind);
     void updateGridCell(int c);
-    void floodFillQueue(float timeClamp, const std::atomic<bool>& stillActive);
+    bool floodFillQueue(float timeClamp, const std::atomic<bool>& stillActive);
 
     // Atom grid. constructRegularGridOfAtoms is false (and builds nothing) when the grid would be refused.
     bool constructRegularGridOfAtoms(Vector3d minCoord, Vector3d maxCoord);
@@ -174,8 +175,20 @@ public:
     void renderH20(bool shadows, bool grid, bool hydrogens);
     void renderHAPTIC(bool shadows);
     void renderGridOverlay();
+    // Grid cells: wire boxes and the atoms each cell lists.
+    void drawBox(float minX, float minY, float minZ, float maxX, float maxY, float maxZ) const;
+    void drawCurrentCell(Vector3d HIP) const;
+    void renderCell(bool hydrogens, bool waters, bool shadows, bool grid, bool hapticLight);
+    void renderSingleCell(int32_t index, bool hydrogens, bool waters, bool shadows, bool grid, bool hapticLight);
 
     // --- export (defined by the export library) ---
+    // Probe radius (model units) the atom radii were inflated with: the reader takes it during init, which the
+    // view calls right after construction.
+    float loadedProbeRadius = SuperAtom::origHapticRadius;
+    // The atoms as a VRML97 scene of spheres; false when the file could not be written.
+    bool writeVRMLFile(const std::string& filename) const;
+    // A copy of the input file with a marker atom at the model position (probeX, probeY, probeZ).
+    bool writePDBFile(const std::string& filename, float probeX, float probeY, float probeZ) const;
 
 private:
     const Vector3d* residueEntry(int chain, int res) const;

@@ -6,6 +6,8 @@
 #include "molecule/Protein.h"
 #include "render/SphereMesh.h"
 
+uint64_t meshByteLimit = kMaxMeshBytes;
+
 bool inHeavySet(const Atom& atom) { return !atom.isWater() && atom.element != "H"; }
 bool inHydrogenSet(const Atom& atom) { return !atom.isWater() && atom.element == "H"; }
 

@@ -26,10 +26,12 @@ MeshFields meshFields(Protein& protein, AtomSet set);
 
 // Beyond this many bytes of host arrays per set the molecule is drawn atom by atom instead.
 constexpr uint64_t kMaxMeshBytes = uint64_t(4) << 30;
+// The limit in force; tests lower it to see the fallback.
+extern uint64_t meshByteLimit;
 
 // Builds the set's mesh at level (clamped to 3..22) into arrays sized for that level.
 // False, with the arrays released and the counts 0, when the mesh cannot be held.
-bool fillMesh(Protein& protein, AtomSet set, int level, uint64_t maxBytes = kMaxMeshBytes);
+bool fillMesh(Protein& protein, AtomSet set, int level, uint64_t maxBytes = meshByteLimit);
 
 // Rewrites the heavy-atom colours of the mesh as built; false when no heavy-atom mesh exists.
 bool fillHeavyColours(Protein& protein);

@@ -6,3 +6,7 @@ if(TARGET tessomar_render)
     LIBS tessomar_render)
   target_include_directories(render_drawing_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endif()
+if(TARGET tessomar_render AND TARGET tessomar_gl_harness)
+  tessomar_test(render_drawing_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing_gl_test.cpp
+    LIBS tessomar_render tessomar_gl_harness LABELS gl)
+endif()
