@@ -13,3 +13,6 @@ target_link_libraries(tessomar_gl_harness
 
 tessomar_test(render_gl_harness_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gl_harness_test.cpp
   LIBS tessomar_gl_harness LABELS gl)
+
+tessomar_test(render_shader_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/shader_test.cpp
+  LIBS tessomar_render tessomar_gl_harness LABELS gl)
