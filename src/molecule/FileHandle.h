@@ -31,6 +31,10 @@ public:
     int getAtomCounter() const { return atomCounter; }
 
     // --- export (defined by the export library) ---
+    // Copies the input without its END and ENDMDL records, adds an oxygen at (x, y, z) / 10 and ends the file;
+    // false when nothing or not everything could be written.
+    bool readFileAndAppendAtom(const std::string& inputFilename, const std::string& outputFilename, float x, float y,
+                               float z);
 
 private:
     std::map<std::string, std::vector<float>> colourList;
