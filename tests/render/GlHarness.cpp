@@ -252,7 +252,8 @@ Image readPixels(int x, int y, int width, int height)
 namespace {
 
 // Kept apart from anything with a destructor: libpng reports errors by longjmp.
-bool writePngRows(png_structp png, png_infop info, std::FILE* file, const Image& image, png_byte* row)
+bool writePngRows(png_structp png, png_infop info, std::FILE* file, const Image& image, bool keepAlpha,
+                  png_byte* row)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -264,7 +265,7 @@ bool writePngRows(png_structp png, png_infop info, std::FILE* file, const Image&
     for (int y = image.height - 1; y >= 0; --y) {
         const float* src = image.pixel(0, y);
         for (std::size_t i = 0; i < rowBytes; ++i)
-            row[i] = png_byte(std::clamp(src[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+            row[i] = (i % 4 == 3 && !keepAlpha) ? 255 : png_byte(std::clamp(src[i], 0.0f, 1.0f) * 255.0f + 0.5f);
         png_write_row(png, row);
     }
     png_write_end(png, info);
@@ -273,7 +274,7 @@ bool writePngRows(png_structp png, png_infop info, std::FILE* file, const Image&
 
 }  // namespace
 
-bool writePng(const Image& image, const std::string& path)
+bool writePng(const Image& image, const std::string& path, bool keepAlpha)
 {
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() < std::size_t(image.width) * image.height * 4)
         return false;
@@ -283,18 +284,18 @@ bool writePng(const Image& image, const std::string& path)
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(std::size_t(image.width) * 4);
-    bool ok = info && writePngRows(png, info, file, image, row.data());
+    bool ok = info && writePngRows(png, info, file, image, keepAlpha, row.data());
     png_destroy_write_struct(&png, info ? &info : nullptr);
     return std::fclose(file) == 0 && ok;
 }
 
-std::string savePng(const Image& image, const std::string& name)
+std::string savePng(const Image& image, const std::string& name, bool keepAlpha)
 {
     std::filesystem::path dir = std::filesystem::path(TESSOMAR_BINARY_DIR) / "test-images";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::string path = (dir / (name + ".png")).string();
-    return writePng(image, path) ? path : std::string();
+    return writePng(image, path, keepAlpha) ? path : std::string();
 }
 
 void GlTest::SetUp()

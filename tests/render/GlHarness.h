@@ -58,9 +58,10 @@ private:
 Image readPixels(int x, int y, int width, int height);
 
 // Writes an 8-bit RGBA PNG, top row first (the image is flipped from GL's order); values are clamped to 0..1.
-bool writePng(const Image& image, const std::string& path);
+// Without keepAlpha every pixel is written opaque, since blending often leaves an alpha no viewer should apply.
+bool writePng(const Image& image, const std::string& path, bool keepAlpha = false);
 // Writes <build dir>/test-images/<name>.png for a person to look at; returns the path, or "" when it failed.
-std::string savePng(const Image& image, const std::string& name);
+std::string savePng(const Image& image, const std::string& name, bool keepAlpha = false);
 
 // Fixture for GL tests: a fresh context per test, skipped with the reason when none can be made.
 // Destroy GL objects inside the test body; the context is gone once TearDown has run.

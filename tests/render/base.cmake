@@ -16,3 +16,8 @@ tessomar_test(render_gl_harness_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gl_harnes
 
 tessomar_test(render_shader_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/shader_test.cpp
   LIBS tessomar_render tessomar_gl_harness LABELS gl)
+
+tessomar_test(render_tga_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tga_test.cpp LIBS tessomar_render)
+tessomar_test(render_tga_texture_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tga_texture_test.cpp
+  LIBS tessomar_render tessomar_gl_harness LABELS gl)
+add_dependencies(render_tga_texture_test tessomar_textures)
