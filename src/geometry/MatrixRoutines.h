@@ -44,9 +44,11 @@ public:
     // The two arrays may be the same: everything is read first.
     static void InvertMatrix(const float* matrix, float* invertedMatrix)
     {
-        float m[16];
+        // The bottom row is never read: callers may leave it unset.
+        float m[16] = {};
         for (int i = 0; i < 15; ++i)
-            m[i] = matrix[i];
+            if (i % 4 != 3)
+                m[i] = matrix[i];
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
                 invertedMatrix[4 * c + r] = m[4 * r + c];
