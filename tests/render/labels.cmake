@@ -1,9 +1,14 @@
-# Label and font tests; the GL ones run under Xvfb and read the fonts the build copies beside the executables.
+# Label, font and haptic overlay tests; the GL ones run under Xvfb and read the fonts the build copies beside
+# the executables.
 if(TARGET tessomar_render)
   tessomar_test(labels_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/labels_test.cpp LIBS tessomar_render)
+  tessomar_test(overlays_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/overlays_test.cpp LIBS tessomar_render)
   if(TARGET tessomar_gl_harness)
     tessomar_test(labels_gl_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/labels_gl_test.cpp
       LIBS tessomar_render tessomar_gl_harness LABELS gl)
     add_dependencies(labels_gl_tests tessomar_resources)
+    tessomar_test(overlays_gl_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/overlays_gl_test.cpp
+      LIBS tessomar_render tessomar_gl_harness GLEW::GLEW OpenGL::GLU LABELS gl)
+    add_dependencies(overlays_gl_tests tessomar_resources)
   endif()
 endif()
