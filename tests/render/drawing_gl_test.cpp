@@ -365,6 +365,64 @@ TEST_F(DrawingGl, AtomByAtomPathDrawsTheSameImage)
     EXPECT_FALSE(a.empty() || b.empty());
 }
 
+// White pixels are hydrogens: no other element of the mixed fixture is white.
+size_t whitePixels(const Image& image)
+{
+    size_t n = 0;
+    for (size_t k = 0; k < image.rgba.size(); k += 4)
+        if (image.rgba[k] > 0.99f && image.rgba[k + 1] > 0.99f && image.rgba[k + 2] > 0.99f)
+            ++n;
+    return n;
+}
+
+TEST(DrawingGlSets, HydrogensOnlyWhenShownAndWatersNeverInTheMoleculePass)
+{
+    TESSOMAR_REQUIRE_GL();
+    auto protein = drawingtest::loadProtein(drawingtest::writePdb("drawing-gl-mixed.pdb", drawingtest::mixedMolecule()));
+    ASSERT_TRUE(protein);
+    auto solid = ShaderPrograms::build(ShaderPrograms::SolidColorsProtein);
+    SuperAtom::makeList();
+    const float h = halfExtentOf(*protein) + 5.0f;
+    auto draw = [&](bool buffers, bool hydrogens, bool watersPass) {
+        Framebuffer fb(256, 256);
+        setUpView(h);
+        glDisable(GL_LIGHTING);
+        if (watersPass)
+            protein->renderH20(false, false, hydrogens);
+        else
+            protein->render(buffers ? solid.get() : nullptr, hydrogens, false, false, false, false);
+        glUseProgram(0);
+        return fb.read();
+    };
+    protein->SetVBO(true);
+    protein->CreateVBOStructures();
+    protein->ConstructVBO(18);
+    protein->CreateVBOStructuresHydrogens();
+    protein->ConstructVBOHydrogen(18);
+    EXPECT_EQ(protein->triangleCountHydrogen, 2 * ringMeshTriangleCount(18));
+    for (bool buffers : {true, false}) {
+        if (!buffers)
+            protein->SetVBO(false);
+        EXPECT_EQ(whitePixels(draw(buffers, false, false)), 0u) << buffers;
+        EXPECT_GT(whitePixels(draw(buffers, true, false)), 50u) << buffers;
+    }
+    protein->SetVBO(true);
+    // The water oxygen appears only in the water pass, in its own colour.
+    const Vector3d o = protein->myList[6]->getMyLocalPosition();
+    ASSERT_TRUE(protein->myList[6]->isWater());
+    auto waterAt = [&](const Image& image) {
+        const float* c = image.pixel(int((o.x + h) / (2 * h) * 256), int((o.y + h) / (2 * h) * 256));
+        return Vector3d(c[0], c[1], c[2]);
+    };
+    EXPECT_EQ(waterAt(draw(true, true, false)), Vector3d(0, 0, 0));
+    const Vector3d water = waterAt(draw(true, true, true));
+    EXPECT_NEAR(water.x, 0.25f, 0.01f);
+    EXPECT_NEAR(water.y, 0.9f, 0.01f);
+    EXPECT_NEAR(water.z, 1.0f, 0.01f);
+    protein.reset();
+    glharness::releaseContext();
+}
+
 TEST_F(DrawingGl, UnlinkedProgramFallsBackToAtomByAtom)
 {
     const float h = halfExtentOf(*protein) + 5.0f;
