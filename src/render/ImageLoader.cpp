@@ -91,9 +91,17 @@ std::unique_ptr<tImageTGA> ImageLoader::decodeTGA(const unsigned char* data, std
     if (pos > size)
         return nullptr;
 
-    auto image = std::make_unique<tImageTGA>();
     const std::size_t pixelCount = width * height;
     const std::size_t channels = bits == 8 ? 1 : bits == 16 ? 3 : bits / 8;
+    const std::size_t fileBytesPerPixel = bits / 8;
+    // Nothing is allocated for data the file cannot hold: the shortest run-length encoding spends one header
+    // and one pixel on every 128 pixels.
+    const std::size_t leastData = imageType == kTrueColourRle ? (pixelCount + 127) / 128 * (1 + channels)
+                                                              : pixelCount * fileBytesPerPixel;
+    if (leastData > size - pos)
+        return nullptr;
+
+    auto image = std::make_unique<tImageTGA>();
     image->pixels.resize(pixelCount * channels);
     unsigned char* out = image->pixels.data();
 
@@ -101,9 +109,6 @@ std::unique_ptr<tImageTGA> ImageLoader::decodeTGA(const unsigned char* data, std
         if (!decodeRle(data, size, pos, pixelCount, channels, out))
             return nullptr;
     } else {
-        const std::size_t fileBytesPerPixel = bits / 8;
-        if (pixelCount * fileBytesPerPixel > size - pos)
-            return nullptr;
         const unsigned char* src = data + pos;
         if (bits == 8) {
             std::copy(src, src + pixelCount, out);
