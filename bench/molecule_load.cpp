@@ -31,6 +31,13 @@ std::unique_ptr<Protein> loadProtein()
     return protein;
 }
 
+// Bytes handed out by malloc, large mmapped blocks included.
+size_t heapInUse()
+{
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 long maxRssKiB()
 {
     rusage usage{};
@@ -76,14 +83,14 @@ void BM_LoadWaterBox(benchmark::State& state)
     int atoms = 0;
     double liveHeapBytes = 0;
     for (auto _ : state) {
-        size_t heapBefore = mallinfo2().uordblks;
+        size_t heapBefore = heapInUse();
         auto protein = loadProtein();
         if (!protein) {
             state.SkipWithError(("cannot load " + kPath).c_str());
             return;
         }
         atoms = protein->getAmountOfAtoms();
-        liveHeapBytes = double(mallinfo2().uordblks - heapBefore);
+        liveHeapBytes = double(heapInUse() - heapBefore);
         benchmark::DoNotOptimize(protein->getAtom(atoms - 1));
         // Closing a molecule is not part of loading it.
         state.PauseTiming();
