@@ -590,6 +590,52 @@ TEST_F(DrawingGl, GridOverlayColoursAndProgramAfterThePass)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(DrawingGl, SphereListsAreClosedFromEverySide)
+{
+    // Back faces culled: a hole, or a face wound inward, shows the background.
+    auto coverage = [](unsigned int list, float scale, float angleX) {
+        Framebuffer fb(200, 200);
+        setUpView(2.0f);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glColor3f(0.0f, 1.0f, 0.0f);
+        glRotatef(angleX, 1.0f, 0.0f, 0.0f);
+        glScalef(scale, scale, scale);
+        glCallList(list);
+        glDisable(GL_CULL_FACE);
+        const Image image = fb.read();
+        size_t covered = 0;
+        for (size_t k = 0; k < image.rgba.size(); k += 4)
+            covered += image.rgba[k + 1] > 0.5f;
+        return std::make_pair(covered, image.pixel(100, 100)[1] > 0.5f);
+    };
+    auto check = [&](unsigned int list, float radius, const std::string& what) {
+        const double disc = 3.141592653589793 * (radius * 50) * (radius * 50);
+        for (float angle : {90.0f, -90.0f, 0.0f, 35.0f}) {  // +y pole, -y pole, side, oblique
+            const auto [covered, centre] = coverage(list, 1.0f, angle);
+            EXPECT_TRUE(centre) << what << " seen at " << angle;
+            // The tessellated outline lies a little inside the true circle.
+            EXPECT_GT(double(covered), disc * 0.95) << what << " seen at " << angle;
+            EXPECT_LT(double(covered), disc * 1.01) << what << " seen at " << angle;
+        }
+    };
+    SuperAtom::makeList();
+    check(SuperAtom::sphereDisplayList, 1.0f, "level 22 list");
+    check(SuperAtom::HR_sphereDisplayList, 1.0f, "level 44 list");
+    // An odd quality level used to leave an opening at +y.
+    SuperAtom::remakeList(21);
+    check(SuperAtom::sphereDisplayList, 1.0f, "level 21 list");
+    // The immediate-mode sphere the device compiles into its corner-sphere list.
+    const unsigned int corner = glGenLists(1);
+    glNewList(corner, GL_COMPILE);
+    SuperAtom::renderSphere(0.0f, 0.0f, 0.0f, 1.6f, 22);
+    glEndList();
+    check(corner, 1.6f, "corner sphere");
+    glDeleteLists(corner, 1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(DrawingGl, BackboneDrawsAlongEachSegment)
 {
     Backbone::drawing = backboneGL();
