@@ -12,3 +12,13 @@ if(TARGET tessomar_render)
     add_dependencies(overlays_gl_tests tessomar_resources)
   endif()
 endif()
+
+# Overlays and labels fed from a simulated device object.
+if(TARGET tessomar_overlays)
+  tessomar_test(device_overlays_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/device_overlays_test.cpp
+    LIBS tessomar_overlays tessomar_hd LABELS threads)
+endif()
+if(TARGET tessomar_overlays AND TARGET tessomar_gl_harness)
+  tessomar_test(device_overlays_gl_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/device_overlays_gl_test.cpp
+    LIBS tessomar_overlays tessomar_hd tessomar_gl_harness LABELS gl)
+endif()
