@@ -162,10 +162,13 @@ public:
     bool penetrationCheck(const Vector3d* HIP, Atom* inContact) const;
 
     // --- drawing (defined by the render library) ---
+    // Vertex buffers exist only while useVBO is set. The builders size the arrays for the level (at most 22) and,
+    // when the meshes do not fit in memory, release everything and clear useVBO: the atoms are then drawn one by one.
     void CreateVBOStructures();
     void CreateVBOStructuresHydrogens();
     void ConstructVBO(int level);
     void ConstructVBOHydrogen(int level);
+    // Colours of the heavy-atom mesh as last built; `level` is that mesh's level.
     void updateColours(int level);
     void DeleteVBOStructures();
     void renderProteinVBO(GLSL::GLShader* shader);
