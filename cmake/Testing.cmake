@@ -1,7 +1,7 @@
 # tessomar_test(name SOURCES ... LIBS ... [LABELS ...])
 # Tests find their data through TESSOMAR_TEST_DATA and the shared PDB files through TESSOMAR_SHARED_PDB.
 set(TESSOMAR_TEST_DATA ${CMAKE_SOURCE_DIR}/tests/data)
-get_filename_component(TESSOMAR_SHARED_PDB ${CMAKE_SOURCE_DIR}/../shared/pdb ABSOLUTE)
+include(${CMAKE_SOURCE_DIR}/cmake/SharedPdb.cmake)
 
 function(tessomar_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
