@@ -1,0 +1,234 @@
+// Sphere intersections of the inflated atoms: intersecting-atom lists, paired cones and the burial test.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "molecule/Atom.h"
+#include "molecule/Cone.h"
+#include "surface/CapacityStop.h"
+
+namespace {
+double sq(double v) { return v * v; }
+bool isFinite(const Vector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+double squaredDistance(const Vector3d& a, const Vector3d& b)
+{
+    return sq(double(a.x) - b.x) + sq(double(a.y) - b.y) + sq(double(a.z) - b.z);
+}
+} // namespace
+
+Cone::Cone(Atom* owner_, Cone* neighbour_, Vector3d baseCentre_, Vector3d apex_, float radius_)
+    : neighbour(neighbour_), owner(owner_), baseCentre(baseCentre_), apex(apex_), radius(radius_)
+{
+    axis = Vector3d::normalize(owner->myLocalPosition - baseCentre);
+    apexToBase = Vector3d::normalize(baseCentre - apex);
+    baseDistance =
+        float(double(Vector3d::dotProduct(apexToBase, baseCentre)) - double(Vector3d::dotProduct(apexToBase, apex)));
+    const Vector3d back = -apexToBase;
+    reverseBaseDistance =
+        float(double(Vector3d::dotProduct(back, baseCentre)) - double(Vector3d::dotProduct(back, apex)));
+}
+
+Cone* Cone::getMyNeighbour() const { return neighbour; }
+Atom* Cone::getMyOwner() const { return owner; }
+Vector3d* Cone::getMyLocalBaseCoord() { return &baseCentre; }
+float Cone::getMyRadius() const { return radius; }
+void Cone::setConeNeighbour(Cone* neighbour_) { neighbour = neighbour_; }
+
+bool Cone::checkConeToAtom(const Atom* atom, double& d) const
+{
+    d = double(Vector3d::dotProduct(axis, baseCentre - atom->myLocalPosition));
+    return std::fabs(d) < double(atom->radius);
+}
+
+bool SuperAtom::sphereToSphereIntersection(const Vector3d* toTestPos, float toTestRad) const
+{
+    return squaredDistance(myLocalPosition, *toTestPos) < sq(double(radius) + double(toTestRad));
+}
+
+bool SuperAtom::sphereToSphereIntersection(Vector3d toTestPos, float toTestRad) const
+{
+    return sphereToSphereIntersection(&toTestPos, toTestRad);
+}
+
+bool SuperAtom::sphereToSphereIntersection(const Vector3d* circlePoint, float newCircleRadius,
+                                           const Vector3d* currentCircleMiddle, float currentCircleRadius) const
+{
+    return squaredDistance(*circlePoint, *currentCircleMiddle) <
+           sq(double(newCircleRadius) + double(currentCircleRadius));
+}
+
+bool SuperAtom::sphereToSphereIntersection(Vector3d circlePoint, float newCircleRadius, Vector3d currentCircleMiddle,
+                                           float currentCircleRadius) const
+{
+    return sphereToSphereIntersection(&circlePoint, newCircleRadius, &currentCircleMiddle, currentCircleRadius);
+}
+
+void SuperAtom::addToMyIntersections(int newPosition)
+{
+    // Only the building thread writes the list; readers see an entry once the count that includes it is stored.
+    const int c = intersectingAtomCount.load(std::memory_order_relaxed);
+    if (c + 1 >= kMaxIntersections) {
+        std::printf("myIntersectionSize: %d\n", c);
+        std::fflush(stdout);
+        capacityStop().stop(CapacityError::IntersectingAtoms);
+        return;
+    }
+    intersectingAtoms[c] = newPosition;
+    intersectingAtomCount.store(c + 1, std::memory_order_release);
+}
+
+bool SuperAtom::checkMyIntersections(int newPosition) const
+{
+    const int n = intersectingAtomCount.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i)
+        if (intersectingAtoms[i] == newPosition)
+            return true;
+    return false;
+}
+
+void SuperAtom::calculateCone(Atom* atomToBeProcessed, Atom** theListPtr)
+{
+    Atom* B = atomToBeProcessed;
+    const Vector3d v = B->myLocalPosition - myLocalPosition;
+    const float d = v.size();
+    const double rA = radius, rB = B->radius, dd = d;
+    const float q = float(((rB - dd) - rA) * (rA - (rB + dd)) * (rA + (rB - dd)) * (rA + (rB + dd)));
+    const float a = float(double(float(std::sqrt(double(q)))) * (1.0 / (2.0 * dd)));
+    const float h = float((dd * dd - rB * rB + rA * rA) / (2.0 * dd));
+    const Vector3d baseCentre = myLocalPosition + Vector3d::normalize(v) * h;
+
+    // Coincident centres, one sphere inside the other or internal tangency: no real circle, so no cone pair
+    // that a query could pick. The two atoms stay in each other's intersecting-atom lists.
+    if (!(d > 0.0f) || !(a > 0.0f) || !std::isfinite(a) || !isFinite(baseCentre))
+        return;
+
+    Atom* self = static_cast<Atom*>(this);
+    Cone* cone1 = new Cone(self, nullptr, baseCentre, myLocalPosition, a);
+    Cone* cone2 = new Cone(B, cone1, baseCentre, B->myLocalPosition, a);
+    cone1->neighbour = cone2;
+    if (!amIWithinAnotherSphere(theListPtr, cone1) || !amIWithinAnotherSphere(theListPtr, cone2)) {
+        addConeToEnd(cone1);
+        B->addConeToEnd(cone2);
+    } else {
+        delete cone1;
+        delete cone2;
+    }
+}
+
+bool SuperAtom::amIWithinAnotherSphere(Atom** theListPtr, const Cone* theCone) const
+{
+    const Vector3d u = Vector3d::normalize(myLocalPosition - theCone->baseCentre);
+    const int p = (theCone->neighbour && theCone->neighbour->owner) ? theCone->neighbour->owner->positionInOriginalList
+                                                                     : -1;
+    const int n = intersectingAtomCount.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i) {
+        const int k = intersectingAtoms[i];
+        if (k == positionInOriginalList || k == p)
+            continue;
+        const Atom* K = theListPtr[k];
+        double d;
+        if (!theCone->checkConeToAtom(K, d))
+            continue;
+        const Vector3d cK = K->myLocalPosition + u * float(d);
+        const float rK = float(std::sqrt(sq(K->radius) - d * d));
+        const double delta = double(theCone->radius) - double(rK);
+        // NaN compares false, so it never buries.
+        if (double(theCone->baseCentre.squaredEuclideanDistance(cK)) <= delta * delta)
+            return true;
+    }
+    return false;
+}
+
+void SuperAtom::addConeToEnd(Cone* newItem)
+{
+    Node* node = new Node;
+    node->cone = newItem;
+    Node* head = coneList.load(std::memory_order_acquire);
+    if (!head) {
+        coneList.store(node, std::memory_order_release);
+    } else {
+        Node* last = head;
+        while (Node* next = last->next.load(std::memory_order_acquire))
+            last = next;
+        last->next.store(node, std::memory_order_release);
+    }
+    amountOfCones.fetch_add(1, std::memory_order_release);
+}
+
+int SuperAtom::getAmountOfCones() const { return amountOfCones.load(std::memory_order_acquire); }
+
+Cone* SuperAtom::findConeWithThisNeighbour(int ID, bool& found) const
+{
+    for (Node* node = coneList.load(std::memory_order_acquire); node; node = node->next.load(std::memory_order_acquire)) {
+        const Cone* partner = node->cone->neighbour;
+        if (partner && partner->owner && partner->owner->positionInOriginalList == ID) {
+            found = true;
+            return node->cone;
+        }
+    }
+    found = false;
+    return nullptr;
+}
+
+Vector3d SuperAtom::findConeCentreWithThisNeighbour(int ID, bool& found) const
+{
+    const Cone* cone = findConeWithThisNeighbour(ID, found);
+    return found ? cone->baseCentre : Vector3d(-6.0f, -6.0f, -6.0f);
+}
+
+bool SuperAtom::checkConesExistence(int positionOfCheckedAtom) const
+{
+    bool found = false;
+    findConeWithThisNeighbour(positionOfCheckedAtom, found);
+    return found;
+}
+
+bool SuperAtom::deleteIter(int neighbourID)
+{
+    Node* prev = nullptr;
+    for (Node* node = coneList.load(std::memory_order_acquire); node; node = node->next.load(std::memory_order_acquire)) {
+        const Cone* partner = node->cone->neighbour;
+        if (partner && partner->owner && partner->owner->positionInOriginalList == neighbourID) {
+            Node* next = node->next.load(std::memory_order_acquire);
+            if (prev)
+                prev->next.store(next, std::memory_order_release);
+            else
+                coneList.store(next, std::memory_order_release);
+            // The partner cone stays with its atom; it must not point at the destroyed one.
+            node->cone->neighbour->neighbour = nullptr;
+            delete node->cone;
+            delete node;
+            amountOfCones.fetch_sub(1, std::memory_order_release);
+            // The per-cone partner list no longer matches the cone list; the next vertex pass rebuilds it.
+            delete[] coneNeighbourIDs;
+            coneNeighbourIDs = nullptr;
+            return true;
+        }
+        prev = node;
+    }
+    return false;
+}
+
+void SuperAtom::addFriend(int newIndex) { friendList.push_back(newIndex); }
+
+bool SuperAtom::checkMyFriends(int possibleID) const
+{
+    return std::find(friendList.begin(), friendList.end(), possibleID) != friendList.end();
+}
+
+bool SuperAtom::circleInCircle(Vector3d firstCentre, float firstRadius, Vector3d secondCentre, float secondRadius)
+{
+    return double(firstCentre.squaredEuclideanDistance(secondCentre)) <=
+           sq(double(firstRadius) - double(secondRadius));
+}
+
+void SuperAtom::calculateCircle(Vector3d C, float R, float r, float& final_x, float& final_r)
+{
+    const float d = C.size();
+    const double dd = d;
+    const float d2 = float(dd * dd), r2 = float(double(r) * r), R2 = float(double(R) * R);
+    final_x = float((double(d2) - double(r2) + double(R2)) / (2.0 * dd));
+    const double rA = R, rB = r;
+    const float q = float(((rB - dd) - rA) * (rA - (rB + dd)) * (rA + (rB - dd)) * (rA + (rB + dd)));
+    final_r = float(double(float(std::sqrt(double(q)))) * (1.0 / (2.0 * dd)));
+}

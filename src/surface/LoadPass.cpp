@@ -1,0 +1,134 @@
+// Surface build: the load pass over the boundary cells on the UI thread, then the worker's sweep of the rest.
+#include "molecule/Atom.h"
+#include "molecule/AtomLinkedList.h"
+#include "molecule/Protein.h"
+#include "surface/AtomMarks.h"
+#include "surface/ProgressWindow.h"
+
+namespace {
+// The atoms already in the processed atom's friend or intersecting-atom list: the same answer as
+// checkMyFriends and checkMyIntersections without walking the lists for every candidate. Per thread, since
+// the load pass and the worker both process cells.
+thread_local AtomMarks listed;
+} // namespace
+
+bool Protein::initialLoop(ProgressWindow& initProcessWind)
+{
+    if (!initialised)
+        return false;
+    initProcessWind.showWindow();
+    for (Atom* atom : myList)
+        if (!atom->imWater && atom->element != "H")
+            heavyAtomList.push_back(atom);
+    myBackbone.subtractVectorFromLocalPosition(midPoint);
+    myBackbone.calcDistances();
+
+    if (!constructRegularGridOfAtoms(minCoord, maxCoord)) {
+        // Refused like a file that cannot be read: the view sees isInit() false.
+        initialised = false;
+        return false;
+    }
+    findBoundaryCells();
+
+    const int n = int(myList.size());
+    initProcessWind.setPBarMax(int(double(float(n)) / 10.0 + double(float(boundaryCellCount))));
+    initProcessWind.setPBarStep(1);
+    initProcessWind.setPBarValue(1);
+    calculateIntersectionsGrid(myList, initProcessWind);
+
+    for (int32_t b = 0; b < boundaryCellCount; ++b) {
+        const Vector3d& cell = boundaryCells[b];
+        initProcessWind.performPBarStep();
+        updateGridCell(int(double(cellsZ) * cell.y + double(cell.x) * cellsYZ + double(cell.z)));
+    }
+    return false;
+}
+
+void Protein::calculateIntersectionsGrid(const std::vector<Atom*>& /*theList*/, ProgressWindow& initProcessWind)
+{
+    const int n = int(myList.size());
+    for (int i = 0; i < n; ++i) {
+        Atom* A = myList[size_t(i)];
+        if (A->element != "H") {
+            int count = 0;
+            const int32_t* cells = A->getIndicesToGrid(count);
+            listed.begin();
+            for (int k : A->friendList)
+                listed.set(k);
+            for (int c = 0; c < count; ++c) {
+                const AtomLinkedList* cell = gridCells[cells[c]];
+                if (!cell)
+                    continue;
+                for (const AtomListNode* node = cell->head; node; node = node->next) {
+                    const int k = node->atom->positionInOriginalList;
+                    if (k != i && !listed.test(k)) {
+                        A->addFriend(k);
+                        listed.set(k);
+                    }
+                }
+            }
+        }
+        A->calculateClosestAtoms(theListPtr, n);
+        if (i % 10 == 0)
+            initProcessWind.performPBarStep();
+    }
+}
+
+void Protein::updateGridCell(int c)
+{
+    if (!gridCells || c < 0 || c >= cellCount || !gridCells[c])
+        return;
+    AtomLinkedList* cell = gridCells[c];
+    for (const AtomListNode* node = cell->head; node; node = node->next) {
+        Atom* A = node->atom;
+        if (!A->getUpdateStatus())
+            continue;
+        const int i = A->positionInOriginalList;
+        int count = 0;
+        const int32_t* cells = A->getIndicesToGrid(count);
+        listed.begin();
+        const int already = A->intersectingAtomCount.load(std::memory_order_acquire);
+        for (int e = 0; e < already; ++e)
+            listed.set(A->intersectingAtoms[e]);
+        for (int g = 0; g < count; ++g) {
+            const AtomLinkedList* other = gridCells[cells[g]];
+            if (!other)
+                continue;
+            for (const AtomListNode* at = other->head; at; at = at->next) {
+                Atom* B = at->atom;
+                const int k = B->positionInOriginalList;
+                if (k == i || listed.test(k))
+                    continue;
+                if (A->sphereToSphereIntersection(&B->myLocalPosition, B->radius)) {
+                    listed.set(k);
+                    A->addToMyIntersections(k);
+                    B->addToMyIntersections(i);
+                    A->calculateCone(B, theListPtr);
+                }
+            }
+        }
+        A->calculateNewIntersections(theListPtr, globalPointList);
+        A->setUpdate(false);
+    }
+    cell->setUpdate(false);
+}
+
+bool Protein::floodFillQueue(float /*timeClamp*/, const std::atomic<bool>& stillActive)
+{
+    // Cells with a coordinate 0 lie more than one cell edge below minCoord: no atom box reaches them.
+    for (int z = int(double(cellsZ) - 1.0); z >= 1; --z)
+        for (int y = int(double(cellsY) - 1.0); y >= 1; --y)
+            for (int x = int(double(cellsX) - 1.0); x >= 1; --x) {
+                if (!stillActive.load(std::memory_order_acquire))
+                    return false;
+                const int k = int(double(x) * double(cellsYZ) + double(y) * double(cellsZ) + double(z));
+                if (gridCells[k] && gridCells[k]->checkUpdatedStatus())
+                    updateGridCell(k);
+            }
+    for (Atom* atom : myList) {
+        if (!stillActive.load(std::memory_order_acquire))
+            return false;
+        atom->calculateSecondPassIntersections(theListPtr, globalPointList);
+    }
+    return true;
+}

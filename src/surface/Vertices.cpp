@@ -1,0 +1,265 @@
+// Surface vertices: the points where three inflated spheres meet outside every other sphere, and their wedges.
+#include <cmath>
+
+#include "molecule/Atom.h"
+#include "molecule/Cone.h"
+#include "molecule/IntersectionPoint.h"
+#include "surface/AtomMarks.h"
+#include "surface/CapacityStop.h"
+
+namespace {
+// Partners of the cones already passed in the running vertex pass (the earlier entries of coneNeighbourIDs).
+thread_local AtomMarks earlierPartners;
+// Where the containment test last found a burying sphere: neighbouring candidates tend to be buried by the same
+// sphere, so the scan starts there. The answer does not depend on it.
+thread_local int containmentHint = 0;
+
+double sq(double v) { return v * v; }
+bool isFinite(const Vector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+} // namespace
+
+void IntersectionPoint::calculatePlanes()
+{
+    planeNormal1 = Vector3d::normalize((a - b) * (coord - a));
+    planeNormal2 = Vector3d::normalize((b - c) * (coord - b));
+    planeNormal3 = Vector3d::normalize((c - a) * (coord - c));
+    if (VolumeSign(&a, &c, &coord, &b) == -1) {
+        planeNormal1 = -planeNormal1;
+        planeNormal2 = -planeNormal2;
+        planeNormal3 = -planeNormal3;
+    }
+}
+
+int IntersectionPoint::VolumeSign(const Vector3d* a, const Vector3d* b, const Vector3d* c, const Vector3d* d)
+{
+    const double ax = double(a->x) - d->x, ay = double(a->y) - d->y, az = double(a->z) - d->z;
+    const double bx = double(b->x) - d->x, by = double(b->y) - d->y, bz = double(b->z) - d->z;
+    const double cx = double(c->x) - d->x, cy = double(c->y) - d->y, cz = double(c->z) - d->z;
+    const double volume = ax * (by * cz - bz * cy) + ay * (bz * cx - bx * cz) + az * (bx * cy - by * cx);
+    if (volume > 0.5)
+        return 1;
+    if (volume < -0.5)
+        return -1;
+    return 0;
+}
+
+bool IntersectionPoint::doIExist(int first, int second, int third) const
+{
+    auto among = [&](int id) { return id == first || id == second || id == third; };
+    return among(ID1) && among(ID2) && among(ID3);
+}
+
+bool IntersectionPoint::checkForExtraPointExistance(const IntersectionPoint* toTest) const
+{
+    if (doIExist(toTest->ID1, toTest->ID2, toTest->ID3))
+        return true;
+    const int n = extraPointCount.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i)
+        if (extraPoints[i]->doIExist(toTest->ID1, toTest->ID2, toTest->ID3))
+            return true;
+    return false;
+}
+
+void IntersectionPoint::addExtraPoint(IntersectionPoint* newPoint)
+{
+    if (checkForExtraPointExistance(newPoint))
+        return;
+    const int n = extraPointCount.load(std::memory_order_relaxed);
+    if (n >= kMaxExtraPoints) {
+        capacityStop().stop(CapacityError::ExtraPoints);
+        return;
+    }
+    extraPoints[n] = newPoint;
+    extraPointCount.store(n + 1, std::memory_order_release);
+}
+
+void IntersectionPoint::getOwnerIDs(int& first, int& second, int& third) const
+{
+    first = ID1;
+    second = ID2;
+    third = ID3;
+}
+
+int IntersectionPoint::getID1() const { return ID1; }
+int IntersectionPoint::getID2() const { return ID2; }
+int IntersectionPoint::getID3() const { return ID3; }
+Vector3d IntersectionPoint::getMyCoord() const { return coord; }
+
+bool SuperAtom::calculateNewIntersections(Atom** theListPtr, std::vector<IntersectionPoint*>& /*globalPointList*/)
+{
+    const int cones = amountOfCones.load(std::memory_order_acquire);
+    if (!coneNeighbourIDs) {
+        coneNeighbourIDs = new int32_t[size_t(cones)];
+        int i = 0;
+        for (Node* node = coneList.load(std::memory_order_acquire); node && i < cones;
+             node = node->next.load(std::memory_order_acquire), ++i) {
+            const Cone* partner = node->cone->neighbour;
+            coneNeighbourIDs[i] = (partner && partner->owner) ? partner->owner->positionInOriginalList : -1;
+        }
+        for (; i < cones; ++i)
+            coneNeighbourIDs[i] = -1;
+    }
+
+    const int me = positionInOriginalList;
+    const int neighbours = intersectingAtomCount.load(std::memory_order_acquire);
+
+    auto addVertex = [&](const Vector3d& P, int J, int K, CapacityError full) {
+        if (checkForCompleteContainment(&P, theListPtr) || !isFinite(P))
+            return;
+        IntersectionPoint* vertex = new IntersectionPoint(P, me, J, K, myLocalPosition, theListPtr[J]->myLocalPosition,
+                                                          theListPtr[K]->myLocalPosition);
+        vertex->calculatePlanes();
+        const int n = intersectionPointCount.load(std::memory_order_relaxed);
+        if (n + 1 >= kMaxIntersections) {
+            delete vertex;
+            capacityStop().stop(full);
+            return;
+        }
+        // Complete, normals included, before the count that exposes it.
+        intersectionPoints[n] = vertex;
+        intersectionPointCount.store(n + 1, std::memory_order_release);
+    };
+
+    earlierPartners.begin();
+    int i = 0;
+    for (Node* node = coneList.load(std::memory_order_acquire); node && i < cones;
+         node = node->next.load(std::memory_order_acquire), ++i) {
+        if (i > 0 && coneNeighbourIDs[i - 1] >= 0)
+            earlierPartners.set(coneNeighbourIDs[i - 1]);
+        const Cone* C = node->cone;
+        const int J = coneNeighbourIDs[i];
+        if (J < 0)
+            continue;
+        const Atom* atomJ = theListPtr[J];
+        for (int e = 0; e < neighbours; ++e) {
+            const int K = intersectingAtoms[e];
+            if (K == J)
+                continue;
+            if (earlierPartners.test(K) || checkPointExistence(J, K))
+                continue;
+            const Atom* atomK = theListPtr[K];
+            if (!sphereToSphereIntersection(&atomK->myLocalPosition, atomK->radius, &atomJ->myLocalPosition,
+                                            atomJ->radius))
+                continue;
+            double d;
+            if (!C->checkConeToAtom(atomK, d))
+                continue;
+
+            // Two circles in the plane of C's circle: C's own and the one K's sphere cuts there.
+            const Vector3d u = Vector3d::normalize(myLocalPosition - C->baseCentre);
+            const double rK = std::sqrt(sq(atomK->radius) - d * d);
+            const float a = C->radius;
+            const Vector3d cK = atomK->myLocalPosition + u * float(d);
+            if (double(C->baseCentre.squaredEuclideanDistance(cK)) <= sq(double(a) - double(float(rK))))
+                continue; // one circle lies within the other
+            Vector3d w = cK - C->baseCentre;
+            const float e2 = w.size();
+            const double h = (sq(e2) - sq(rK) + sq(a)) / (2.0 * double(e2));
+            const double l = std::sqrt(sq(a) - h * h);
+            w.normalize();
+            const Vector3d m = C->baseCentre + w * float(h);
+            const Vector3d t = Vector3d::normalize(u * Vector3d::normalize(C->baseCentre - cK));
+            candidatePoint1 = m - t * float(l);
+            candidatePoint2 = m + t * float(l);
+            if (!(l > 0.0))
+                continue; // tangent circles, or circles that do not meet (NaN)
+            addVertex(candidatePoint1, J, K, CapacityError::FirstVertex);
+            addVertex(candidatePoint2, J, K, CapacityError::SecondVertex);
+        }
+    }
+    return true;
+}
+
+bool SuperAtom::checkPointExistence(int possibleAtom1, int possibleAtom2) const
+{
+    const int n = intersectionPointCount.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i)
+        if (intersectionPoints[i]->doIExist(positionInOriginalList, possibleAtom1, possibleAtom2))
+            return true;
+    return false;
+}
+
+bool SuperAtom::checkPointExistence(Vector3d Pos) const
+{
+    const int n = intersectionPointCount.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i) {
+        const Vector3d& c = intersectionPoints[i]->coord;
+        if (std::fabs(double(c.x) - Pos.x) < 0.001 && std::fabs(double(c.y) - Pos.y) < 0.001 &&
+            std::fabs(double(c.z) - Pos.z) < 0.001)
+            return true;
+    }
+    return false;
+}
+
+bool SuperAtom::checkForCompleteContainment(const Vector3d* pointToCheck, Atom** theListPtr) const
+{
+    const int n = intersectingAtomCount.load(std::memory_order_acquire);
+    const int start = containmentHint < n ? containmentHint : 0;
+    for (int step = 0; step < n; ++step) {
+        const int i = start + step < n ? start + step : start + step - n;
+        const Atom* K = theListPtr[intersectingAtoms[i]];
+        if (double(pointToCheck->squaredEuclideanDistance(K->myLocalPosition)) < sq(double(K->radius) - 0.001)) {
+            containmentHint = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SuperAtom::calculateSecondPassIntersections(Atom** /*theListPtr*/,
+                                                 std::vector<IntersectionPoint*>& /*globalPointList*/)
+{
+    const int n = intersectionPointCount.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (i != j && double(intersectionPoints[i]->coord.squaredEuclideanDistance(intersectionPoints[j]->coord)) <
+                              0.0001)
+                intersectionPoints[i]->addExtraPoint(intersectionPoints[j]);
+    return false;
+}
+
+bool SuperAtom::checkForPointProx(const IntersectionPoint* toTest) const
+{
+    const int n = intersectionPointCount.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i)
+        if (double(intersectionPoints[i]->coord.squaredEuclideanDistance(toTest->coord)) < 0.0001)
+            return true;
+    return false;
+}
+
+bool SuperAtom::checkForSimilarPoints(IntersectionPoint* toTest)
+{
+    const int n = intersectionPointCount.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i) {
+        IntersectionPoint* near = intersectionPoints[i];
+        if (double(near->coord.squaredEuclideanDistance(toTest->coord)) < 0.0001) {
+            toTest->addExtraPoint(near);
+            near->addExtraPoint(toTest);
+        }
+    }
+    return false;
+}
+
+void SuperAtom::blanketRemove()
+{
+    // Only while no other thread reads the surface. Partner cones of other atoms lose their link instead of
+    // pointing at destroyed cones, and the vertices are destroyed rather than forgotten.
+    Node* node = coneList.exchange(nullptr, std::memory_order_acq_rel);
+    while (node) {
+        Node* next = node->next.load(std::memory_order_acquire);
+        if (node->cone->neighbour)
+            node->cone->neighbour->neighbour = nullptr;
+        delete node->cone;
+        delete node;
+        node = next;
+    }
+    amountOfCones.store(0, std::memory_order_release);
+    intersectingAtomCount.store(0, std::memory_order_release);
+    const int n = intersectionPointCount.exchange(0, std::memory_order_acq_rel);
+    for (int i = 0; i < n; ++i) {
+        delete intersectionPoints[i];
+        intersectionPoints[i] = nullptr;
+    }
+    delete[] coneNeighbourIDs;
+    coneNeighbourIDs = nullptr;
+}
