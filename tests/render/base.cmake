@@ -21,3 +21,5 @@ tessomar_test(render_tga_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tga_test.cpp LIB
 tessomar_test(render_tga_texture_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tga_texture_test.cpp
   LIBS tessomar_render tessomar_gl_harness LABELS gl)
 add_dependencies(render_tga_texture_test tessomar_textures)
+tessomar_test(render_shadow_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/shadow_test.cpp
+  LIBS tessomar_render tessomar_gl_harness LABELS gl)
