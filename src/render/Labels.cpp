@@ -390,6 +390,13 @@ bool ProteinLabels::fontsLoaded() const
     return our_fontSmall.loaded() && our_fontMedium.loaded() && our_fontLarge.loaded();
 }
 
+void ProteinLabels::cleanFonts()
+{
+    our_fontSmall.clean();
+    our_fontMedium.clean();
+    our_fontLarge.clean();
+}
+
 void ProteinLabels::renderProteinLabels(const Protein* protein, const LabelDeviceState& device,
                                         const LabelViewGlobals& view, const float camera[3],
                                         const float localSCP[3], const double* m, const double* p) const

@@ -124,6 +124,8 @@ public:
     // three loaded.
     std::vector<std::string> initFonts(const std::string& fontDir);
     bool fontsLoaded() const;
+    // Releases the three fonts' lists and textures; needs the context they were made in.
+    void cleanFonts();
 
     void setFontSizeSmall() { our_font = &our_fontSmall, FontSize = 0; }
     void setFontSizeMedium() { our_font = &our_fontMedium, FontSize = 1; }

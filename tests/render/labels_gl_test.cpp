@@ -290,9 +290,8 @@ TEST_F(LabelGl, NoOptionLeavesEveryStateAlone)
     device.ids = {0, -1, -1};
     labels.renderProteinLabels(&protein, device, scene.view(), camera, scp);
     EXPECT_EQ(snapshot(), before);
-    labels.our_fontLarge.clean();
-    labels.our_fontMedium.clean();
-    labels.our_fontSmall.clean();
+    labels.cleanFonts();
+    EXPECT_FALSE(labels.our_fontMedium.loaded());
 }
 
 TEST_F(LabelGl, TouchedLabelSitsOnTheAtomThroughTheHapticTransform)
@@ -345,9 +344,8 @@ TEST_F(LabelGl, TouchedLabelSitsOnTheAtomThroughTheHapticTransform)
         EXPECT_NEAR(image.pixel(60, 90)[0], 0.25f, 0.01f);
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    labels.our_fontLarge.clean();
-    labels.our_fontMedium.clean();
-    labels.our_fontSmall.clean();
+    labels.cleanFonts();
+    EXPECT_FALSE(labels.our_fontMedium.loaded());
 }
 
 // A real structure drawn as plain spheres with the camera-side labels of each size, for a person to look at.
@@ -430,9 +428,8 @@ TEST_F(LabelGl, CameraSideLabelsOverARealStructure)
         EXPECT_GT(white, 2000) << pass.name;
     }
     gluDeleteQuadric(quadric);
-    labels.our_fontLarge.clean();
-    labels.our_fontMedium.clean();
-    labels.our_fontSmall.clean();
+    labels.cleanFonts();
+    EXPECT_FALSE(labels.our_fontMedium.loaded());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
