@@ -53,6 +53,10 @@ std::string prepareDisplay()
     if (!s.failure.empty())
         return s.failure;
 
+    // llvmpipe's worker threads outlive the contexts, and LeakSanitizer's exit check crashes on them; the tests'
+    // small frames lose nothing by rasterising on the calling thread.
+    setenv("LP_NUM_THREADS", "0", 0);
+
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name)
         return s.failure = "no X display (run the tests through scripts/with-display.sh)";
