@@ -348,6 +348,37 @@ TEST_F(LabelGl, TouchedLabelSitsOnTheAtomThroughTheHapticTransform)
     EXPECT_FALSE(labels.our_fontMedium.loaded());
 }
 
+// 1ubq as plain lit spheres under a perspective camera at (0, 0, camZ); leaves the matrices in place.
+void drawStructure(const Protein& protein, int W, int H, float camZ)
+{
+    glClearColor(0.15f, 0.15f, 0.2f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(40, double(W) / H, 10, 5000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, camZ, 0, 0, 0, 0, 1, 0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    const float lightPos[4] = {0.3f, 0.5f, 1, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPos);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_NORMALIZE);
+    GLUquadric* quadric = gluNewQuadric();
+    for (const Atom* atom : protein.heavyAtomList) {
+        const Vector3d p = atom->getMyLocalPosition(), c = atom->getMyColour();
+        glColor3f(c.x, c.y, c.z);
+        glPushMatrix();
+        glTranslatef(p.x, p.y, p.z);
+        gluSphere(quadric, atom->getRadius() - SuperAtom::hapticRadius, 16, 12);
+        glPopMatrix();
+    }
+    gluDeleteQuadric(quadric);
+    glDisable(GL_COLOR_MATERIAL);
+}
+
 // A real structure drawn as plain spheres with the camera-side labels of each size, for a person to look at.
 TEST_F(LabelGl, CameraSideLabelsOverARealStructure)
 {
@@ -371,7 +402,6 @@ TEST_F(LabelGl, CameraSideLabelsOverARealStructure)
     const float camera[3] = {0, 0, camZ}, scp[3] = {0, 0, 0};
     sortAtomsToCamera(protein, camera);
 
-    GLUquadric* quadric = gluNewQuadric();
     const struct {
         int size;
         bool vary;
@@ -387,35 +417,12 @@ TEST_F(LabelGl, CameraSideLabelsOverARealStructure)
             labels.setFontSizeLarge();
         labels.setVaryTransparency(pass.vary);
 
-        glClearColor(0.15f, 0.15f, 0.2f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(40, double(W) / H, 10, 5000);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        gluLookAt(0, 0, camZ, 0, 0, 0, 0, 1, 0);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        const float lightPos[4] = {0.3f, 0.5f, 1, 0};
-        glLightfv(GL_LIGHT0, GL_POSITION, lightPos);
-        glEnable(GL_COLOR_MATERIAL);
-        glEnable(GL_NORMALIZE);
-        for (const Atom* atom : protein.heavyAtomList) {
-            const Vector3d p = atom->getMyLocalPosition(), c = atom->getMyColour();
-            glColor3f(c.x, c.y, c.z);
-            glPushMatrix();
-            glTranslatef(p.x, p.y, p.z);
-            gluSphere(quadric, atom->getRadius() - SuperAtom::hapticRadius, 16, 12);
-            glPopMatrix();
-        }
+        drawStructure(protein, W, H, camZ);
         double modelView[16], projection[16];
         int viewport[4];
         glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
         glGetIntegerv(GL_VIEWPORT, viewport);
-        glDisable(GL_COLOR_MATERIAL);
 
         labels.renderProteinLabels(&protein, LabelDeviceState{}, {modelView, projection, viewport, W, H, H}, camera,
                                    scp);
@@ -427,9 +434,68 @@ TEST_F(LabelGl, CameraSideLabelsOverARealStructure)
             white += image.rgba[4 * i] > 0.6f && image.rgba[4 * i + 1] > 0.6f && image.rgba[4 * i + 2] > 0.6f;
         EXPECT_GT(white, 2000) << pass.name;
     }
-    gluDeleteQuadric(quadric);
     labels.cleanFonts();
     EXPECT_FALSE(labels.our_fontMedium.loaded());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The near-probe and touched labels at a contact point on the real grid, for a person to look at.
+TEST_F(LabelGl, NearProbeAndTouchedLabelsOverARealStructure)
+{
+    const int W = 800, H = 600;
+    Framebuffer fb(W, H);
+    ASSERT_TRUE(fb.complete());
+    Protein protein;
+    protein.init(std::string(TESSOMAR_TEST_DATA) + "/pdb/1ubq.pdb");
+    ASSERT_TRUE(protein.isInit());
+    for (Atom* atom : protein.myList)
+        if (!atom->isWater() && atom->getEle() != "H")
+            protein.heavyAtomList.push_back(atom);
+    ASSERT_TRUE(protein.constructRegularGridOfAtoms(protein.minCoord, protein.maxCoord));
+
+    // The atom nearest the camera is touched on its camera side.
+    const float camZ = 900;
+    const float camera[3] = {0, 0, camZ};
+    sortAtomsToCamera(protein, camera);
+    const Atom* touched = protein.heavyAtomList.front();
+    const Vector3d c = touched->getMyLocalPosition();
+    const float scp[3] = {c.x, c.y, c.z + touched->getRadius()};
+
+    ProteinLabels labels;
+    ASSERT_TRUE(labels.initFonts(std::string(TESSOMAR_BINARY_DIR) + "/bin/fonts").empty());
+    labels.setShowResidueBeingTouched(true);
+    labels.setShowCloseResidueLabels(true);
+    labels.setFontSizeSmall();
+    labels.setVaryTransparency(true);
+    LabelDeviceState device;
+    device.hasCurrentAtom = true;
+    device.ids = {touched->getMyPositionInOriginalList(), -1, -1};
+
+    drawStructure(protein, W, H, camZ);
+    glDisable(GL_LIGHTING);
+    glColor3f(1, 0, 1);
+    glPushMatrix();
+    glTranslatef(scp[0], scp[1], scp[2]);
+    GLUquadric* quadric = gluNewQuadric();
+    gluSphere(quadric, 3, 12, 8);
+    gluDeleteQuadric(quadric);
+    glPopMatrix();
+    double modelView[16], projection[16];
+    int viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    labels.renderProteinLabels(&protein, device, {modelView, projection, viewport, W, H, H}, camera, scp);
+    const Image image = fb.read();
+    std::printf("wrote %s\n", glharness::savePng(image, "labels_1ubq_near_probe").c_str());
+
+    const auto planned = planClosestAtomLabels(protein, false, true, camera, scp, device.ids);
+    EXPECT_GE(planned.size(), 3u);
+    int white = 0;
+    for (int i = 0; i < W * H; ++i)
+        white += image.rgba[4 * i] > 0.9f && image.rgba[4 * i + 1] > 0.9f && image.rgba[4 * i + 2] > 0.9f;
+    EXPECT_GT(white, 200);
+    labels.cleanFonts();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
