@@ -212,7 +212,8 @@ Framebuffer::Framebuffer(int width, int height, Format format) : width_(width), 
 
 Framebuffer::~Framebuffer()
 {
-    if (!hasContext())
+    // Any current context will do (a test may have made its own); without one there is nothing to delete.
+    if (!glXGetCurrentContext())
         return;
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);

@@ -29,7 +29,8 @@ struct Image {
     float* pixel(int x, int y) { return &rgba[4 * (std::size_t(y) * std::size_t(width) + std::size_t(x))]; }
 };
 
-// A frame buffer object with a colour texture and a depth-stencil buffer. Construction binds it as the draw and
+// A frame buffer object with a colour texture and a depth-stencil buffer, in whatever context is current (the
+// harness's or a test's own). Construction binds it as the draw and
 // read frame buffer and sets the viewport to its size. RGBA32F keeps fragment colours unrounded and unclamped.
 class Framebuffer {
 public:
