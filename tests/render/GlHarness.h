@@ -30,8 +30,8 @@ struct Image {
 };
 
 // A frame buffer object with a colour texture and a depth-stencil buffer, in whatever context is current (the
-// harness's or a test's own). Construction binds it as the draw and
-// read frame buffer and sets the viewport to its size. RGBA32F keeps fragment colours unrounded and unclamped.
+// harness's or a test's own). Construction binds it as the draw and read frame buffer and sets the viewport to
+// its size. RGBA32F keeps fragment colours unrounded and unclamped.
 class Framebuffer {
 public:
     enum class Format { RGBA8, RGBA32F };
