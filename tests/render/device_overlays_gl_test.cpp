@@ -64,6 +64,11 @@ TEST_F(DeviceOverlaysGl, StartUpBuildsTheListsAndTheBoxIsDrawnFromThem)
         yellow += image.rgba[i] > 0.1f && std::fabs(image.rgba[i] - image.rgba[i + 1]) < 0.05f &&
                   image.rgba[i + 2] < 0.02f;
     EXPECT_GT(yellow, 300) << "the box is yellow before the device point first entered it";
+
+    const unsigned cylinder = device.unitCylinderList;
+    releaseHapticDisplayLists(device);
+    EXPECT_FALSE(glIsList(cylinder));
+    EXPECT_EQ(device.unitCylinderList, 0u);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -55,6 +55,14 @@ void buildHapticDisplayLists(Haptics& device)
     device.cornerSphereList = lists.cornerSphereList;
 }
 
+void releaseHapticDisplayLists(Haptics& device)
+{
+    HapticDisplayLists lists{device.unitCylinderList, device.arrowConeList, device.arrowDiskList,
+                             device.cornerSphereList};
+    deleteHapticDisplayLists(lists);
+    device.unitCylinderList = device.arrowConeList = device.arrowDiskList = device.cornerSphereList = 0;
+}
+
 void installHapticDisplayListBuilder() { Haptics::displayListBuilder = buildHapticDisplayLists; }
 
 void loadTexture(Haptics& device, const std::string& resourceDir)

@@ -15,6 +15,8 @@ LabelDeviceState captureLabelDeviceState(Haptics* device);
 // The display lists of the device start-up, in the current context; install it as Haptics::displayListBuilder.
 void buildHapticDisplayLists(Haptics& device);
 void installHapticDisplayListBuilder();
+// Deletes those lists (the view calls it with its context current before it deletes the device object).
+void releaseHapticDisplayLists(Haptics& device);
 
 // crosshairTexture from <resourceDir>/Textures/Crosshairsnew2.tga; the previous name is not deleted.
 void loadTexture(Haptics& device, const std::string& resourceDir);
