@@ -11,6 +11,10 @@ function(tessomar_test name)
     TESSOMAR_TEST_DATA="${TESSOMAR_TEST_DATA}"
     TESSOMAR_SHARED_PDB="${TESSOMAR_SHARED_PDB}"
     TESSOMAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+  # An empty label list would swallow the next property's name.
+  set(props TIMEOUT 300)
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
