@@ -1,0 +1,150 @@
+// The worker builds while another thread runs probe queries at random points; the molecule closes mid-sweep.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "SurfaceFixtures.h"
+#include "surface/SurfaceStats.h"
+
+namespace {
+
+bool sameCounts(const SurfaceCounts& a, const SurfaceCounts& b)
+{
+    return a.pairs == b.pairs && a.cones == b.cones && a.vertices == b.vertices && a.extraLinks == b.extraLinks;
+}
+
+int clearedCells(const Protein& protein)
+{
+    int n = 0;
+    for (int k = 0; k < protein.cellCount; ++k)
+        if (protein.gridCells[k] && !protein.gridCells[k]->checkUpdatedStatus())
+            ++n;
+    return n;
+}
+
+// One servo tick's worth of questions about a point; false when a result is not a number.
+bool askEverything(Protein& protein, const Vector3d& h)
+{
+    bool res = false;
+    Atom* atom = protein.collisionCheck(h, res);
+    if (!atom)
+        return true;
+    bool ok = true;
+    protein.penetrationCheck(&h, atom);
+    const Vector3d scp = atom->constrainPointToSphere(h);
+    ok &= isFinite(scp);
+    if (Cone* cone = atom->checkMyCones(h)) {
+        ok &= isFinite(cone->closestVectorOnCircle(&h));
+        cone->reverseCheckConeIntersection(&h);
+        bool found = false;
+        ok &= atom->findConeWithThisNeighbour(cone->neighbour->owner->positionInOriginalList, found) != nullptr;
+    }
+    if (IntersectionPoint* v = atom->checkMyPointsLayer1(scp)) {
+        ok &= isFinite(v->coord);
+        int second = -1, next = -1;
+        v->latestTestProximityLayer2(&h);
+        v->testLeavingToClosestPosPlane(&h, second);
+        ok &= !std::isnan(v->latestTestStillInside(&h, second, next));
+    }
+    return ok;
+}
+
+TEST(SurfaceWorkerThreads, QueriesDuringTheBuildAndACloseInTheMiddleOfTheSweep)
+{
+    const std::string path = sharedPdb("1tii.pdb");
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no " << path;
+    std::unique_ptr<Protein> owned = loadPdb(path);
+    ASSERT_TRUE(owned->isInit());
+    Protein* protein = owned.get();
+    NullProgressWindow window;
+    protein->initialLoop(window);
+    const int afterLoad = clearedCells(*protein);
+
+    // The device object's lock: the servo tick holds it while it uses the molecule.
+    std::mutex stateLock;
+    Protein* attached = protein;
+    std::atomic<bool> quit{false}, allFinite{true};
+    std::atomic<long> ticks{0};
+    std::vector<const Atom*> heavy(protein->heavyAtomList.begin(), protein->heavyAtomList.end());
+
+    SurfaceWorker worker;
+    worker.start(protein);
+    std::thread servo([&] {
+        std::mt19937 random(5);
+        std::uniform_int_distribution<size_t> pick(0, heavy.size() - 1);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        size_t frontier = 0; // an atom the worker has not finished yet, where its lists are growing now
+        while (!quit.load()) {
+            std::lock_guard<std::mutex> lock(stateLock);
+            if (!attached)
+                continue;
+            for (int i = 0; i < 32; ++i) {
+                size_t a = pick(random);
+                if (i % 2) {
+                    // A relaxed look, so that finding the frontier does not itself order the reads after it.
+                    for (int tries = 0; tries < 64 && !heavy[frontier]->needsUpdate.load(std::memory_order_relaxed);
+                         ++tries)
+                        frontier = pick(random);
+                    a = frontier;
+                }
+                const Vector3d h = heavy[a]->myLocalPosition +
+                                   Vector3d(unit(random), unit(random), unit(random)) * (heavy[a]->radius * 1.2f);
+                if (!askEverything(*attached, h))
+                    allFinite = false;
+            }
+            ticks.fetch_add(1);
+        }
+    });
+
+    // Close once the worker has done a few cells of its own and the servo thread has been asking.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!worker.finished() && (clearedCells(*protein) < afterLoad + 5 || ticks.load() < 3) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    worker.stop();
+    const bool closedMidSweep = !worker.finished();
+    const SurfaceCounts atStop = countSurface(*protein);
+    {
+        std::lock_guard<std::mutex> lock(stateLock);
+        attached = nullptr;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(sameCounts(atStop, countSurface(*protein))) << "nothing is added after the stop returned";
+    owned.reset();
+    quit = true;
+    servo.join();
+
+    EXPECT_GT(ticks.load(), 0);
+    EXPECT_TRUE(allFinite.load());
+    if (closedMidSweep) {
+        EXPECT_GT(atStop.vertices, 0);
+    } else {
+        std::printf("note: the worker ended before the close\n");
+    }
+}
+
+TEST(SurfaceWorkerThreads, StopRightAfterStartWaitsForTheThread)
+{
+    auto protein = loadPdb(testPdb("1ubq.pdb"));
+    NullProgressWindow window;
+    protein->initialLoop(window);
+    for (int i = 0; i < 20; ++i) {
+        SurfaceWorker worker;
+        worker.start(protein.get());
+        worker.stop();
+        EXPECT_FALSE(worker.running());
+    }
+    SurfaceWorker worker;
+    worker.start(protein.get());
+    worker.start(protein.get()); // a second start stops the first thread
+    worker.waitUntilFinished();
+    EXPECT_TRUE(worker.finished());
+}
+
+} // namespace
