@@ -134,7 +134,8 @@ void BM_PngSequence(benchmark::State& state)
     }
     state.counters["fps"] = benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bytes"] = double(bytes);
-    state.SetLabel(dir.string());
+    // 300 large pictures are not worth keeping once counted.
+    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PngSequence)->Unit(benchmark::kMillisecond)->Iterations(3);
 
