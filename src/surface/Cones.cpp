@@ -6,6 +6,7 @@
 #include "molecule/Atom.h"
 #include "molecule/Cone.h"
 #include "surface/CapacityStop.h"
+#include "surface/SphereCircle.h"
 
 namespace {
 double sq(double v) { return v * v; }
@@ -86,21 +87,30 @@ bool SuperAtom::checkMyIntersections(int newPosition) const
     return false;
 }
 
+SphereCircle circleOfSpheres(const Vector3d& pa, float rA_, const Vector3d& pb, float rB_)
+{
+    SphereCircle circle;
+    const Vector3d v = pb - pa;
+    const float d = v.size();
+    const double rA = rA_, rB = rB_, dd = d;
+    const float q = float(((rB - dd) - rA) * (rA - (rB + dd)) * (rA + (rB - dd)) * (rA + (rB + dd)));
+    circle.radius = float(double(float(std::sqrt(double(q)))) * (1.0 / (2.0 * dd)));
+    const float h = float((dd * dd - rB * rB + rA * rA) / (2.0 * dd));
+    circle.centre = pa + Vector3d::normalize(v) * h;
+    circle.real = d > 0.0f && circle.radius > 0.0f && std::isfinite(circle.radius) && isFinite(circle.centre);
+    return circle;
+}
+
 void SuperAtom::calculateCone(Atom* atomToBeProcessed, Atom** theListPtr)
 {
     Atom* B = atomToBeProcessed;
-    const Vector3d v = B->myLocalPosition - myLocalPosition;
-    const float d = v.size();
-    const double rA = radius, rB = B->radius, dd = d;
-    const float q = float(((rB - dd) - rA) * (rA - (rB + dd)) * (rA + (rB - dd)) * (rA + (rB + dd)));
-    const float a = float(double(float(std::sqrt(double(q)))) * (1.0 / (2.0 * dd)));
-    const float h = float((dd * dd - rB * rB + rA * rA) / (2.0 * dd));
-    const Vector3d baseCentre = myLocalPosition + Vector3d::normalize(v) * h;
-
-    // Coincident centres, one sphere inside the other or internal tangency: no real circle, so no cone pair
-    // that a query could pick. The two atoms stay in each other's intersecting-atom lists.
-    if (!(d > 0.0f) || !(a > 0.0f) || !std::isfinite(a) || !isFinite(baseCentre))
+    const SphereCircle circle = circleOfSpheres(myLocalPosition, radius, B->myLocalPosition, B->radius);
+    // Without a real circle there is no cone pair that a query could pick; the two atoms stay in each other's
+    // intersecting-atom lists.
+    if (!circle.real)
         return;
+    const Vector3d& baseCentre = circle.centre;
+    const float a = circle.radius;
 
     Atom* self = static_cast<Atom*>(this);
     Cone* cone1 = new Cone(self, nullptr, baseCentre, myLocalPosition, a);
@@ -228,7 +238,5 @@ void SuperAtom::calculateCircle(Vector3d C, float R, float r, float& final_x, fl
     const double dd = d;
     const float d2 = float(dd * dd), r2 = float(double(r) * r), R2 = float(double(R) * R);
     final_x = float((double(d2) - double(r2) + double(R2)) / (2.0 * dd));
-    const double rA = R, rB = r;
-    const float q = float(((rB - dd) - rA) * (rA - (rB + dd)) * (rA + (rB - dd)) * (rA + (rB + dd)));
-    final_r = float(double(float(std::sqrt(double(q)))) * (1.0 / (2.0 * dd)));
+    final_r = circleOfSpheres(Vector3d(), R, C, r).radius;
 }

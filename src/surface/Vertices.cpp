@@ -6,6 +6,7 @@
 #include "molecule/IntersectionPoint.h"
 #include "surface/AtomMarks.h"
 #include "surface/CapacityStop.h"
+#include "surface/SphereCircle.h"
 
 namespace {
 // Partners of the cones already passed in the running vertex pass (the earlier entries of coneNeighbourIDs).
@@ -163,6 +164,11 @@ bool SuperAtom::calculateNewIntersections(Atom** theListPtr, std::vector<Interse
             candidatePoint2 = m + t * float(l);
             if (!(l > 0.0))
                 continue; // tangent circles, or circles that do not meet (NaN)
+            // With K coincident with A or J (duplicate atoms) the two circles are one, and rounding alone makes
+            // them "cross" anywhere: no vertex comes from a pair that has no circle of its own.
+            if (!circleOfSpheres(myLocalPosition, radius, atomK->myLocalPosition, atomK->radius).real ||
+                !circleOfSpheres(atomJ->myLocalPosition, atomJ->radius, atomK->myLocalPosition, atomK->radius).real)
+                continue;
             addVertex(candidatePoint1, J, K, CapacityError::FirstVertex);
             addVertex(candidatePoint2, J, K, CapacityError::SecondVertex);
         }

@@ -85,6 +85,7 @@ TEST(Intersections, PairWithoutARealCircleGetsNoCone)
                 EXPECT_TRUE(isFinite(p.coord) && isFinite(p.planeNormal1) && isFinite(p.planeNormal2) &&
                             isFinite(p.planeNormal3))
                     << c.what;
+                EXPECT_FALSE(p.doIExist(0, 1, 2)) << c.what << ": a vertex of a pair without a circle";
             }
         }
     }

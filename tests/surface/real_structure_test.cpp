@@ -58,7 +58,8 @@ TEST_P(RealStructure, VerticesLieOnTheirThreeSpheresOutsideAllOthers)
 
 INSTANTIATE_TEST_SUITE_P(Files, RealStructure,
                          testing::Values(Structure{"pept.pdb", 1.52f}, Structure{"1ubq.pdb", 1.52f},
-                                         Structure{"1ubq.pdb", 1.4f}, Structure{"phe-no-elements.pdb", 1.52f}),
+                                         Structure{"1ubq.pdb", 1.4f}, Structure{"phe-no-elements.pdb", 1.52f},
+                                         Structure{"disorder-and-models.pdb", 1.52f}),
                          [](const testing::TestParamInfo<Structure>& info) {
                              std::string name = info.param.file;
                              name = name.substr(0, name.find('.'));
