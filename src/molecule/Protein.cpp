@@ -30,6 +30,8 @@ void Protein::init(std::string input)
     initialised = false;
     needsGridUpdate = false;
 
+    // The reader's element tables take the probe radius now; the writers subtract this same value.
+    loadedProbeRadius = SuperAtom::origHapticRadius;
     FileHandle reader;
     myBackbone.init();
     if (!reader.openFile(input, &myList, &myBackbone))
