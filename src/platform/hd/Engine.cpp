@@ -327,7 +327,8 @@ void Engine::tick()
         runningCallback = 0;
         if (code == HD_CALLBACK_DONE)
             std::erase_if(async, [&](const AsyncEntry& e) { return e.id == b.entry.id; });
-        changed.notify_all();
+        if (unscheduleWaiters > 0) // otherwise nobody waits for the callback, and a wake-up costs the tick
+            changed.notify_all();
     }
 
     std::lock_guard lock(mutex);

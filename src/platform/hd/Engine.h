@@ -104,6 +104,7 @@ public:
     std::vector<SyncRequest*> pendingSync;
     HDSchedulerHandle nextCallbackId = 1;
     HDSchedulerHandle runningCallback = 0;
+    int unscheduleWaiters = 0; // threads waiting in hdUnschedule for a running callback
 
     bool running = false;
     bool stopRequested = false;

@@ -220,8 +220,11 @@ void hdUnschedule(HDSchedulerHandle handle)
         return;
     }
     e.async.erase(it);
-    if (!Engine::onServoThread())
+    if (!Engine::onServoThread() && e.runningCallback == handle) {
+        ++e.unscheduleWaiters;
         e.changed.wait(lock, [&] { return e.runningCallback != handle; });
+        --e.unscheduleWaiters;
+    }
 }
 
 void hdStartScheduler()

@@ -1,0 +1,166 @@
+// Replay sweep: stroke planning on the outer surface and the per-tick hand controller.
+#include "haptics/tools/Sweep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "molecule/Atom.h"
+#include "molecule/Protein.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+Vector3d unit(const Vector3d& v)
+{
+    Vector3d u = v;
+    u.normalize();
+    return u;
+}
+
+} // namespace
+
+bool outerSurfacePoint(const Protein& protein, const Vector3d& dir, Vector3d& point, float step)
+{
+    float reach = 0.0f;
+    for (const Atom* a : protein.myList)
+        reach = std::max(reach, a->myLocalPosition.size() + a->radius);
+    for (float s = reach + 1.0f; s > 0.0f; s -= step) {
+        const Vector3d p = dir * s;
+        bool hit = false;
+        if (protein.collisionCheck(p, hit) != nullptr) {
+            point = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Vector3d> spiralDirections(int n)
+{
+    std::vector<Vector3d> dirs;
+    const double turns = std::sqrt(double(n) * kPi);
+    for (int k = 0; k < n; ++k) {
+        const double theta = std::acos(1.0 - 2.0 * (k + 0.5) / n);
+        const double phi = turns * theta;
+        dirs.emplace_back(float(std::sin(theta) * std::cos(phi)), float(std::sin(theta) * std::sin(phi)),
+                          float(std::cos(theta)));
+    }
+    return dirs;
+}
+
+Sweep::Sweep(const Protein& protein, const Vector3d& centre, const SweepSettings& settings)
+    : protein_(protein), settings_(settings), centre_(centre)
+{
+    const double golden = kPi * (3.0 - std::sqrt(5.0));
+    int k = 0;
+    for (const Vector3d& d : spiralDirections(settings.directions)) {
+        Vector3d q;
+        if (!outerSurfacePoint(protein, d, q))
+            continue;
+        // Slide direction: a tangent turned by the golden angle from stroke to stroke.
+        const Vector3d helper = std::fabs(d.x) < 0.9f ? Vector3d(1, 0, 0) : Vector3d(0, 1, 0);
+        const Vector3d t1 = unit(Vector3d::crossProduct(d, helper));
+        const Vector3d t2 = Vector3d::crossProduct(d, t1);
+        const double a = golden * k++;
+        strokes_.push_back({d, q + centre, unit(t1 * float(std::cos(a)) + t2 * float(std::sin(a)))});
+    }
+    if (strokes_.empty()) {
+        hand_ = centre;
+        return;
+    }
+    hand_ = strokes_[0].surface + strokes_[0].direction * settings_.gap;
+    phase_ = Phase::Approach;
+}
+
+Vector3d Sweep::moveToward(const Vector3d& target, float maxStep)
+{
+    const Vector3d delta = target - hand_;
+    const float length = delta.size();
+    hand_ = length <= maxStep ? target : hand_ + delta * (maxStep / length);
+    return hand_;
+}
+
+void Sweep::beginTravel()
+{
+    const Stroke& from = strokes_[current_];
+    current_ = (current_ + 1) % strokes_.size();
+    const Stroke& to = strokes_[current_];
+    // Over the surface between the two strokes, clear of it, as a hand lifted in the air moves.
+    const float clearance = settings_.gap + settings_.lift;
+    path_.clear();
+    const int samples = 32;
+    for (int i = 1; i < samples; ++i) {
+        const float t = float(i) / samples;
+        Vector3d dir = unit(from.direction * (1.0f - t) + to.direction * t);
+        if (dir.size() == 0.0f)
+            continue;
+        Vector3d q;
+        if (outerSurfacePoint(protein_, dir, q, 0.5f))
+            path_.push_back(centre_ + q + dir * clearance);
+    }
+    path_.push_back(to.surface + to.direction * settings_.gap);
+    pathIndex_ = 0;
+    phase_ = Phase::Travel;
+}
+
+Vector3d Sweep::next(const Haptics::DrawState& state)
+{
+    if (strokes_.empty())
+        return hand_;
+    const Stroke& s = strokes_[current_];
+    const float step = settings_.step;
+    switch (phase_) {
+    case Phase::Travel:
+        moveToward(path_[pathIndex_], step);
+        if (hand_ == path_[pathIndex_] && ++pathIndex_ == path_.size()) {
+            phase_ = Phase::Approach;
+            travelled_ = 0.0f;
+        }
+        return hand_;
+    case Phase::Approach:
+        if (state.inContact) {
+            contactHand_ = hand_;
+            phase_ = Phase::Press;
+        } else if (travelled_ > settings_.gap + 20.0f) { // nothing to touch here
+            normal_ = s.direction;
+            phase_ = Phase::Withdraw;
+            phaseTicks_ = 0;
+            return hand_;
+        }
+        travelled_ += step;
+        hand_ = hand_ - s.direction * step;
+        return hand_;
+    case Phase::Press:
+        hand_ = hand_ - s.direction * step;
+        if ((hand_ - contactHand_).size() >= settings_.press) {
+            phase_ = Phase::Slide;
+            phaseTicks_ = 0;
+            normal_ = s.direction;
+        }
+        return hand_;
+    case Phase::Slide: {
+        if (state.inContact) {
+            const Vector3d out = state.SCP - state.HIP;
+            if (out.size() > 1e-3f)
+                normal_ = unit(out);
+            const Vector3d along = unit(s.slide - normal_ * Vector3d::dotProduct(s.slide, normal_));
+            // Keep pressing the same depth below the proxy while moving along the surface.
+            moveToward(state.SCP - normal_ * settings_.press + along * step, 1.5f * step);
+        } else {
+            hand_ = hand_ + s.slide * step - s.direction * (0.5f * step);
+        }
+        if (++phaseTicks_ * step >= settings_.slide) {
+            phase_ = Phase::Withdraw;
+            phaseTicks_ = 0;
+        }
+        return hand_;
+    }
+    case Phase::Withdraw:
+        hand_ = hand_ + normal_ * step;
+        if (++phaseTicks_ * step >= settings_.withdraw)
+            beginTravel();
+        return hand_;
+    }
+    return hand_;
+}
