@@ -39,6 +39,9 @@ int writePng(PngJob& job)
         text.text = const_cast<png_charp>(job.title);
         png_set_text(job.png, job.info, &text, 1);
     }
+    // A capture writes a frame every few hundredths of a second: favour speed over the last bytes.
+    png_set_compression_level(job.png, 1);
+    png_set_filter(job.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(job.png, job.info);
     size_t width = size_t(job.width);
     for (int32_t i = 0; i < job.height; ++i) {
