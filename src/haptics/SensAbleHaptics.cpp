@@ -52,12 +52,16 @@ SensAbleHaptics::~SensAbleHaptics() { releaseDevice(); }
 
 void SensAbleHaptics::releaseDevice()
 {
+    // Their errors (a device or callback already gone) are taken off the stack, so that they are not
+    // mistaken for the result of a later call on this thread.
     if (callbackHandle != HD_INVALID_SCHEDULER_HANDLE) {
         hdUnschedule(callbackHandle);
+        hdGetError();
         callbackHandle = HD_INVALID_SCHEDULER_HANDLE;
     }
     if (deviceOpen) {
         hdDisableDevice(deviceHandle);
+        hdGetError();
         deviceOpen = false;
     }
 }

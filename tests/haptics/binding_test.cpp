@@ -276,3 +276,11 @@ TEST_F(DeviceTest, SnapshotTransformFollowsTheStylus)
     device->getPositionHIP(x, y, z);
     EXPECT_EQ(y, -7.0f);
 }
+
+TEST_F(DeviceTest, ADeviceObjectOutlivingItsDeviceLeavesNoStaleError)
+{
+    ASSERT_TRUE(start());
+    sim::configure(manualConfig()); // device closed and callbacks dropped under the object
+    device.reset();
+    EXPECT_TRUE(start()) << "the next open reads its own result, not the old object's";
+}
