@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "haptics/SensAbleHaptics.h"
+#include "molecule/Atom.h"
 #include "haptics/tools/Sweep.h"
 #include "molecule/Protein.h"
 #include "platform/hd/Simulator.h"
@@ -55,12 +56,17 @@ void BM_ServoTickInContact(benchmark::State& state)
     device.resetProteinData(&protein, Vector3d(0, 0, 0));
     device.setReconfiguringMolecule(1);
 
-    // The hand circles 3 mm below the surface point, 5 mm round, at 100 mm/s.
-    const Vector3d t1 = Vector3d::normalize(Vector3d::crossProduct(d, Vector3d(1, 0, 0)));
-    const Vector3d t2 = Vector3d::crossProduct(d, t1);
+    // The hand circles 3 mm below the surface point in the sphere's tangent plane at 100 mm/s: a small circle
+    // stays on one face, a larger one crosses onto the neighbours' faces, their circles and vertices.
+    const double radius = double(state.range(0));
+    bool hit = false;
+    const Atom* atom = protein.collisionCheck(q, hit);
+    const Vector3d n = Vector3d::normalize(q - atom->myLocalPosition);
+    const Vector3d t1 = Vector3d::normalize(Vector3d::crossProduct(n, Vector3d(1, 0, 0)));
+    const Vector3d t2 = Vector3d::crossProduct(n, t1);
     auto handAt = [&](long k) {
-        const double a = double(k) * 0.1 / 5.0;
-        return q - d * 3.0f + t1 * float(5.0 * std::cos(a)) + t2 * float(5.0 * std::sin(a));
+        const double a = double(k) * 0.1 / radius;
+        return q - n * 3.0f + t1 * float(radius * std::cos(a)) + t2 * float(radius * std::sin(a));
     };
     const Vector3d first = handAt(0);
     for (int i = 1; i <= 200; ++i) { // approach
@@ -71,20 +77,24 @@ void BM_ServoTickInContact(benchmark::State& state)
     }
     LastWork probe;
     device.setTickProbe(&probe);
-    long k = 0, contact = 0;
+    long k = 0, contact = 0, edge = 0, vertex = 0;
     for (auto _ : state) {
         const Vector3d p = handAt(k++);
         const double h[3] = {p.x, p.y, p.z};
         hd::sim::setHand(h, 0);
         hd::sim::runTicks(1);
         contact += device.inContact ? 1 : 0;
+        edge += device.proxyFeature == ProxyFeature::Edge ? 1 : 0;
+        vertex += device.proxyFeature == ProxyFeature::Vertex ? 1 : 0;
         state.SetIterationTime(probe.seconds);
     }
     device.setTickProbe(nullptr);
     state.counters["contact_fraction"] = double(contact) / double(k);
+    state.counters["edge_fraction"] = double(edge) / double(k);
+    state.counters["vertex_fraction"] = double(vertex) / double(k);
     device.resetProteinData(nullptr);
 }
 
 } // namespace
 
-BENCHMARK(BM_ServoTickInContact)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ServoTickInContact)->Arg(4)->Arg(12)->UseManualTime()->Unit(benchmark::kMicrosecond);
