@@ -98,11 +98,8 @@ int usage()
     return 2;
 }
 
-bool writeTrace(const std::string& path, const std::vector<TraceRow>& rows)
+bool writeTrace(FILE* f, const std::vector<TraceRow>& rows)
 {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (f == nullptr)
-        return false;
     std::fputs("tick,hip_x,hip_y,hip_z,proxy_x,proxy_y,proxy_z,feature,atom1,atom2,atom3,force_x,force_y,force_z\n", f);
     for (const TraceRow& r : rows)
         std::fprintf(f, "%llu,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%d,%d,%d,%d,%.6f,%.6f,%.6f\n",
@@ -138,6 +135,11 @@ int main(int argc, char** argv)
     }
     if (pdb.empty())
         return usage();
+    FILE* trace = nullptr;
+    if (!tracePath.empty() && (trace = std::fopen(tracePath.c_str(), "w")) == nullptr) {
+        std::fprintf(stderr, "haptic-replay: cannot write %s\n", tracePath.c_str());
+        return 1;
+    }
 
     Protein protein;
     protein.init(pdb);
@@ -218,7 +220,7 @@ int main(int argc, char** argv)
                 static_cast<unsigned long long>(probe.vertexTicks), static_cast<unsigned long long>(probe.releases),
                 percentileUs(probe.workNs, 0.5), percentileUs(probe.workNs, 0.99), percentileUs(probe.workNs, 0.999),
                 percentileUs(probe.workNs, 1.0), probe.forceMax, errors.c_str());
-    if (!tracePath.empty() && !writeTrace(tracePath, probe.rows)) {
+    if (trace != nullptr && !writeTrace(trace, probe.rows)) {
         std::fprintf(stderr, "haptic-replay: could not write %s\n", tracePath.c_str());
         return 1;
     }

@@ -1,0 +1,66 @@
+// haptic-replay end to end: its one output line, the trace file and the exit codes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const std::string tool = std::string(TESSOMAR_BINARY_DIR) + "/bin/haptic-replay";
+
+int run(const std::string& args, std::string& out)
+{
+    FILE* p = popen((tool + " " + args + " 2>/dev/null").c_str(), "r");
+    if (p == nullptr)
+        return -1;
+    char buffer[4096];
+    out.clear();
+    while (std::fgets(buffer, sizeof buffer, p) != nullptr)
+        out += buffer;
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(HapticReplay, SweepsASmallMoleculeAndTracesEveryTick)
+{
+    if (!std::filesystem::exists(tool))
+        GTEST_SKIP() << "haptic-replay is not built";
+    const std::string trace = std::string(TESSOMAR_BINARY_DIR) + "/replay_" + std::to_string(getpid()) + ".csv";
+    std::string out;
+    ASSERT_EQ(run(std::string(TESSOMAR_TEST_DATA) + "/pdb/pept.pdb --ticks 3000 --model \"PHANTOM Premium 1.5\" --trace " +
+                      trace,
+                  out),
+              0);
+    const char* keys[] = {"ticks=3000 ", "contact_ticks=", "face_ticks=", "edge_ticks=", "vertex_ticks=",
+                          "releases=", "tick_us_p50=", "tick_us_p99=", "tick_us_p999=", "tick_us_max=",
+                          "force_max_n=", "errors=none\n"};
+    size_t at = 0;
+    for (const char* key : keys) {
+        const size_t found = out.find(key, at);
+        ASSERT_NE(found, std::string::npos) << key << " in " << out;
+        at = found;
+    }
+    EXPECT_EQ(out.find("contact_ticks=0 "), std::string::npos) << "the first stroke touches the surface";
+
+    std::ifstream in(trace);
+    std::string header, line, last;
+    std::getline(in, header);
+    EXPECT_EQ(header, "tick,hip_x,hip_y,hip_z,proxy_x,proxy_y,proxy_z,feature,atom1,atom2,atom3,force_x,force_y,force_z");
+    int rows = 0;
+    while (std::getline(in, line)) {
+        ++rows;
+        last = line;
+    }
+    EXPECT_EQ(rows, 3000);
+    EXPECT_EQ(last.rfind("3000,", 0), 0u);
+    std::filesystem::remove(trace);
+
+    EXPECT_EQ(run("", out), 2);
+    EXPECT_EQ(run("x.pdb --ticks 0", out), 2);
+    EXPECT_EQ(run("/nonexistent.pdb", out), 1);
+}
