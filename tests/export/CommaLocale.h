@@ -7,6 +7,9 @@
 #include <locale>
 #include <optional>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace commalocale {
 
@@ -34,8 +37,13 @@ inline std::optional<std::string> find()
         built = true;
         std::filesystem::create_directories(dir);
         if (!std::filesystem::exists(dir + "/de_DE.UTF-8")) {
-            std::string command = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+            // Tests run in parallel: build privately, then move into place in one step.
+            std::string part = dir + "/de_DE.UTF-8.part" + std::to_string(getpid());
+            std::string command = "localedef -i de_DE -f UTF-8 '" + part + "' >/dev/null 2>&1";
             (void)std::system(command.c_str());
+            std::error_code ignored;
+            std::filesystem::rename(part, dir + "/de_DE.UTF-8", ignored);
+            std::filesystem::remove_all(part, ignored);
         }
     }
     setenv("LOCPATH", dir.c_str(), 1);
