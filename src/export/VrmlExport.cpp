@@ -10,20 +10,11 @@
 #include "export/SnapShot.h"
 #include "molecule/FileHandle.h"
 #include "molecule/Protein.h"
+#include "molecule/Text.h"
 
 namespace {
 
 bool usablePath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
-
-std::string trimmed(const std::string& s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return s.substr(b, e - b);
-}
 
 } // namespace
 
@@ -106,7 +97,7 @@ bool FileHandle::readFileAndAppendAtom(const std::string& inputFilename, const s
     for (;;) {
         size_t end = content.find('\n', begin);
         std::string line = content.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-        if (trimmed(line.substr(0, 6)).find("END") == std::string::npos)
+        if (trimWhiteSpace(line.substr(0, 6)).find("END") == std::string::npos)
             kept.push_back(std::move(line));
         if (end == std::string::npos)
             break;

@@ -1,25 +1,12 @@
 #include "molecule/Atom.h"
 
-#include <cctype>
-
 #include "molecule/Cone.h"
 #include "molecule/IntersectionPoint.h"
+#include "molecule/Text.h"
 
 float SuperAtom::hapticRadius = 15.2f;
 float SuperAtom::origHapticRadius = 15.2f;
 float SuperAtom::defaultHapticRadius = 15.2f;
-
-namespace {
-std::string trimSpace(const std::string& s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return s.substr(b, e - b);
-}
-} // namespace
 
 Atom::Atom(Vector3d position, Vector3d colour, std::string info, float radius_, int positionInOriginalList_,
            std::string me, std::string theRes, std::string resName, std::string cID)
@@ -30,7 +17,7 @@ Atom::Atom(Vector3d position, Vector3d colour, std::string info, float radius_, 
     radius = radius_;
     positionInOriginalList = positionInOriginalList_;
     element = std::move(me);
-    residue = trimSpace(theRes);
+    residue = trimWhiteSpace(theRes);
     residueName = std::move(resName);
     chainID = std::move(cID);
 }

@@ -11,22 +11,11 @@
 #include "molecule/Atom.h"
 #include "molecule/Backbone.h"
 #include "molecule/DataTables.h"
+#include "molecule/Text.h"
 
 namespace {
 
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string trimWhite(const std::string& s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && isWhite(s[b]))
-        ++b;
-    while (e > b && isWhite(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
 
 // Columns first..first+width-1 (1-based); columns past the end of the line read as blanks.
 std::string columns(const std::string& line, size_t first, size_t width)
@@ -105,7 +94,7 @@ bool FileHandle::processFile(const char* path, std::vector<Atom*>* myList, Backb
 
     std::string line;
     while (readLine(file.get(), line)) {
-        std::string record = trimWhite(line.substr(0, 6));
+        std::string record = trimWhiteSpace(line.substr(0, 6));
         if (record.find("ATOM") != std::string::npos)
             add_ATOM_Information(line, true, false, myList, myBackbone);
         else if (record.find("HETATM") != std::string::npos)
@@ -152,7 +141,7 @@ void FileHandle::add_ATOM_Information(std::string line, bool amIAnAtom, bool HET
     if (auto it = vdwRadii.find(element); it != vdwRadii.end())
         radius = it->second;
 
-    std::string label = trimWhite(columns(line, 13, 14));
+    std::string label = trimWhiteSpace(columns(line, 13, 14));
 
     if (columns(line, 14, 2) == "CA" && myBackbone)
         myBackbone->addCoord(centre, chain);

@@ -6,6 +6,7 @@
 
 #include "molecule/AtomLinkedList.h"
 #include "molecule/FileHandle.h"
+#include "molecule/Text.h"
 
 void (*Protein::deleteVBOStructures)(Protein&) = nullptr;
 
@@ -197,16 +198,6 @@ std::string Protein::constructStringOfResidues() const
 }
 
 namespace {
-std::string trimmed(const std::string& s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return s.substr(b, e - b);
-}
-
 int numberOrZero(const std::string& s)
 {
     int n = 0;
@@ -234,12 +225,12 @@ bool Protein::checkForChainIDExist(std::string residueLabel, std::string testCha
 bool Protein::checkForConstantResidueExist(std::string residueLabel, std::string /*testChainID*/, bool& carryOn)
 {
     int wanted = numberOrZero(residueLabel);
-    std::string label = trimmed(residueLabel);
+    std::string label = trimWhiteSpace(residueLabel);
     for (Atom* atom : myList) {
         if (numberOrZero(atom->residue) < wanted)
             continue;
         carryOn = true;
-        if (trimmed(atom->residue) == label)
+        if (trimWhiteSpace(atom->residue) == label)
             return true;
     }
     carryOn = false;
@@ -248,11 +239,11 @@ bool Protein::checkForConstantResidueExist(std::string residueLabel, std::string
 
 bool Protein::checkForResidueExist(std::string residueLabel)
 {
-    std::string label = trimmed(residueLabel);
+    std::string label = trimWhiteSpace(residueLabel);
     for (Atom* atom : myList) {
-        std::string res = trimmed(atom->residue);
+        std::string res = trimWhiteSpace(atom->residue);
         if (residueLabel == atom->residue || residueLabel == atom->residueName ||
-            residueLabel == atom->residueName + res || label == res + trimmed(atom->chainID) ||
+            residueLabel == atom->residueName + res || label == res + trimWhiteSpace(atom->chainID) ||
             residueLabel == atom->getEntireRes())
             return true;
     }
