@@ -1,5 +1,6 @@
 // Small molecules for the drawing tests, written as PDB text and read the usual way.
 #pragma once
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,7 +34,8 @@ inline std::string pdbLine(int serial, const PdbAtom& a)
 
 inline std::string writePdb(const std::string& name, const std::vector<PdbAtom>& atoms)
 {
-    std::string path = ::testing::TempDir() + name;
+    // Tests run as parallel processes: each writes its own copy.
+    std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
     std::ofstream out(path);
     int serial = 1;
     for (const PdbAtom& a : atoms)
