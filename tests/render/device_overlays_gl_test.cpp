@@ -2,6 +2,7 @@
 #include <GL/glew.h>
 
 #include <cmath>
+#include <string>
 
 #include "GlHarness.h"
 #include "haptics/SensAbleHaptics.h"
@@ -69,6 +70,30 @@ TEST_F(DeviceOverlaysGl, StartUpBuildsTheListsAndTheBoxIsDrawnFromThem)
     releaseHapticDisplayLists(device);
     EXPECT_FALSE(glIsList(cylinder));
     EXPECT_EQ(device.unitCylinderList, 0u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(DeviceOverlaysGl, ClosingTheDeviceLeavesNoListOrTextureBehind)
+{
+    installHapticDisplayListBuilder();
+    SensAbleHaptics device(256, 256, nullptr);
+    ASSERT_TRUE(device.initHD());
+    const std::string resources = std::string(TESSOMAR_BINARY_DIR) + "/bin";
+    loadTexture(device, resources);
+    const unsigned first = device.crosshairTexture;
+    ASSERT_TRUE(glIsTexture(first)) << "Textures/Crosshairsnew2.tga beside the executables";
+    // A second load replaces the texture instead of leaking the first.
+    loadTexture(device, resources);
+    EXPECT_FALSE(glIsTexture(first) && first != device.crosshairTexture);
+    const unsigned texture = device.crosshairTexture;
+    const unsigned lists[4] = {device.unitCylinderList, device.arrowConeList, device.arrowDiskList,
+                               device.cornerSphereList};
+
+    releaseDeviceOverlays(device);
+    EXPECT_FALSE(glIsTexture(texture));
+    EXPECT_EQ(device.crosshairTexture, 0u);
+    for (unsigned list : lists)
+        EXPECT_FALSE(glIsList(list)) << list;
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

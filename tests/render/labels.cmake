@@ -26,5 +26,6 @@ if(TARGET tessomar_overlays)
   if(TARGET tessomar_gl_harness)
     tessomar_test(device_overlays_gl_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/device_overlays_gl_test.cpp
       LIBS tessomar_overlays tessomar_hd tessomar_gl_harness LABELS gl)
+    add_dependencies(device_overlays_gl_tests tessomar_resources)
   endif()
 endif()

@@ -63,10 +63,20 @@ void releaseHapticDisplayLists(Haptics& device)
     device.unitCylinderList = device.arrowConeList = device.arrowDiskList = device.cornerSphereList = 0;
 }
 
+void releaseDeviceOverlays(Haptics& device)
+{
+    releaseHapticDisplayLists(device);
+    if (device.crosshairTexture != 0)
+        glDeleteTextures(1, &device.crosshairTexture);
+    device.crosshairTexture = 0;
+}
+
 void installHapticDisplayListBuilder() { Haptics::displayListBuilder = buildHapticDisplayLists; }
 
 void loadTexture(Haptics& device, const std::string& resourceDir)
 {
+    if (device.crosshairTexture != 0)
+        glDeleteTextures(1, &device.crosshairTexture);
     device.crosshairTexture = loadCrosshairTexture(resourceDir);
 }
 

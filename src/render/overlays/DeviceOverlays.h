@@ -15,10 +15,13 @@ LabelDeviceState captureLabelDeviceState(Haptics* device);
 // The display lists of the device start-up, in the current context; install it as Haptics::displayListBuilder.
 void buildHapticDisplayLists(Haptics& device);
 void installHapticDisplayListBuilder();
-// Deletes those lists (the view calls it with its context current before it deletes the device object).
+// Deletes those lists.
 void releaseHapticDisplayLists(Haptics& device);
+// Deletes the lists and the crosshair texture: the view calls it with its context current before it deletes the
+// device object, so that nothing is left behind per file opened.
+void releaseDeviceOverlays(Haptics& device);
 
-// crosshairTexture from <resourceDir>/Textures/Crosshairsnew2.tga; the previous name is not deleted.
+// crosshairTexture from <resourceDir>/Textures/Crosshairsnew2.tga, replacing (and deleting) one loaded before.
 void loadTexture(Haptics& device, const std::string& resourceDir);
 
 // What the frame calls, each drawing from a fresh copy of the device state.
