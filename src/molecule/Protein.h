@@ -16,6 +16,9 @@ class IntersectionPoint;
 namespace GLSL {
 class GLShader;
 }
+namespace freetype {
+struct font_data;
+}
 
 // Reads a T from s after applying f; text after the number is ignored.
 template <class T>
@@ -183,6 +186,20 @@ public:
     void drawCurrentCell(Vector3d HIP) const;
     void renderCell(bool hydrogens, bool waters, bool shadows, bool grid, bool hapticLight);
     void renderSingleCell(int32_t index, bool hydrogens, bool waters, bool shadows, bool grid, bool hapticLight);
+    // Atom labels: heavyAtomList in depth order from the camera, and the three label routines.
+    void sortAtomsToCamera(const float camera[3]);
+    void renderAllAtomLabels(bool camView, int size, float percent, const float localSCP[3], bool varyTransparency,
+                             const float camera[3], const freetype::font_data& font, const double modelView[16],
+                             const double projection[16], const int viewport[4], float yoffset, int atomOneId,
+                             int atomTwoId, int atomThreeId) const;
+    void renderClosestAtomLabels(bool camView, int size, bool varyTransparency, const float camera[3],
+                                 const float localSCP[3], const freetype::font_data& our_font,
+                                 const double modelView[16], const double projection[16], const int viewport[4],
+                                 float yoffset, int atomOneId, int atomTwoId, int atomThreeId) const;
+    void renderCurrentAtomLabel(bool camera, const float cameraPos[3], const float localSCP[3], int size,
+                                const freetype::font_data& font, const double modelView[16],
+                                const double projection[16], const int viewport[4], float yoffset, int atomOneId,
+                                int atomTwoId, int atomThreeId) const;
 
     // --- export (defined by the export library) ---
     // Probe radius (model units) the atom radii were inflated with: the reader takes it during init, which the

@@ -342,6 +342,36 @@ void renderCurrentAtomLabel(const Protein& protein, bool camera, const float cam
     }
 }
 
+void Protein::sortAtomsToCamera(const float camera[3]) { ::sortAtomsToCamera(*this, camera); }
+
+void Protein::renderAllAtomLabels(bool camView, int size, float percent, const float localSCP[3],
+                                  bool varyTransparency, const float camera[3], const freetype::font_data& font,
+                                  const double modelView[16], const double projection[16], const int viewport[4],
+                                  float yoffset, int atomOneId, int atomTwoId, int atomThreeId) const
+{
+    ::renderAllAtomLabels(*this, camView, size, percent, localSCP, varyTransparency, camera, font, modelView,
+                          projection, viewport, yoffset, atomOneId, atomTwoId, atomThreeId);
+}
+
+void Protein::renderClosestAtomLabels(bool camView, int size, bool varyTransparency, const float camera[3],
+                                      const float localSCP[3], const freetype::font_data& our_font,
+                                      const double modelView[16], const double projection[16],
+                                      const int viewport[4], float yoffset, int atomOneId, int atomTwoId,
+                                      int atomThreeId) const
+{
+    ::renderClosestAtomLabels(*this, camView, size, varyTransparency, camera, localSCP, our_font, modelView,
+                              projection, viewport, yoffset, atomOneId, atomTwoId, atomThreeId);
+}
+
+void Protein::renderCurrentAtomLabel(bool camera, const float cameraPos[3], const float localSCP[3], int size,
+                                     const freetype::font_data& font, const double modelView[16],
+                                     const double projection[16], const int viewport[4], float yoffset,
+                                     int atomOneId, int atomTwoId, int atomThreeId) const
+{
+    ::renderCurrentAtomLabel(*this, camera, cameraPos, localSCP, size, font, modelView, projection, viewport,
+                             yoffset, atomOneId, atomTwoId, atomThreeId);
+}
+
 std::vector<LabelRoutine> chooseLabelRoutines(bool showResidueBeingTouched, bool showResidueLabels,
                                               bool showCloseResidueLabels, bool hasCurrentAtom)
 {
@@ -435,16 +465,16 @@ void ProteinLabels::renderProteinLabels(const Protein* protein, const LabelDevic
          chooseLabelRoutines(showResidueBeingTouched, showResidueLabels, showCloseResidueLabels, device.hasCurrentAtom)) {
         switch (routine) {
         case LabelRoutine::Closest:
-            renderClosestAtomLabels(*protein, camView, FontSize, VaryTransparency, camera, localSCP, font, M,
-                                    projection, view.viewport, yoffset, ids[0], ids[1], ids[2]);
+            protein->renderClosestAtomLabels(camView, FontSize, VaryTransparency, camera, localSCP, font, M,
+                                             projection, view.viewport, yoffset, ids[0], ids[1], ids[2]);
             break;
         case LabelRoutine::All:
-            renderAllAtomLabels(*protein, camView, FontSize, percentageResiduesToLabel, localSCP, VaryTransparency,
-                                camera, font, M, projection, view.viewport, yoffset, ids[0], ids[1], ids[2]);
+            protein->renderAllAtomLabels(camView, FontSize, percentageResiduesToLabel, localSCP, VaryTransparency,
+                                         camera, font, M, projection, view.viewport, yoffset, ids[0], ids[1], ids[2]);
             break;
         case LabelRoutine::Current:
-            renderCurrentAtomLabel(*protein, camView, camera, localSCP, FontSize, font, M, projection, view.viewport,
-                                   yoffset, ids[0], ids[1], ids[2]);
+            protein->renderCurrentAtomLabel(camView, camera, localSCP, FontSize, font, M, projection, view.viewport,
+                                            yoffset, ids[0], ids[1], ids[2]);
             break;
         }
     }

@@ -221,7 +221,7 @@ TEST(Labels, SortAtomsToCameraPutsNearestFirstAndBehindLast)
     for (int i = 0; i < 500; ++i)
         addAtom(protein, {0, 0, i % 50 == 0 ? kNaN : z(rng)});
     const float camera[3] = {0, 0, 100};
-    sortAtomsToCamera(protein, camera);
+    protein.sortAtomsToCamera(camera);
     EXPECT_EQ(C[2], 100.0f);
 
     bool reachedBack = false;
