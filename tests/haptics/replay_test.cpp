@@ -64,3 +64,18 @@ TEST(HapticReplay, SweepsASmallMoleculeAndTracesEveryTick)
     EXPECT_EQ(run("x.pdb --ticks 0", out), 2);
     EXPECT_EQ(run("/nonexistent.pdb", out), 1);
 }
+
+TEST(HapticReplay, RefusesATraceThatIsTheStructureFile)
+{
+    if (!std::filesystem::exists(tool))
+        GTEST_SKIP() << "haptic-replay is not built";
+    const std::string copy = std::string(TESSOMAR_BINARY_DIR) + "/replay_self_" + std::to_string(getpid()) + ".pdb";
+    std::filesystem::copy_file(std::string(TESSOMAR_TEST_DATA) + "/pdb/pept.pdb", copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    const auto size = std::filesystem::file_size(copy);
+    std::string out;
+    EXPECT_EQ(run(copy + " --ticks 10 --trace " + copy, out), 2);
+    EXPECT_EQ(std::filesystem::file_size(copy), size) << "the structure was not truncated";
+    std::filesystem::remove(copy);
+}

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -135,6 +137,12 @@ int main(int argc, char** argv)
     }
     if (pdb.empty())
         return usage();
+    // The trace is opened (and truncated) before the structure is read: it must not be the structure.
+    std::error_code same;
+    if (!tracePath.empty() && std::filesystem::equivalent(pdb, tracePath, same)) {
+        std::fprintf(stderr, "haptic-replay: the trace %s would overwrite the structure file\n", tracePath.c_str());
+        return 2;
+    }
     FILE* trace = nullptr;
     if (!tracePath.empty() && (trace = std::fopen(tracePath.c_str(), "w")) == nullptr) {
         std::fprintf(stderr, "haptic-replay: cannot write %s\n", tracePath.c_str());
@@ -180,9 +188,14 @@ int main(int argc, char** argv)
         return 1;
     }
     ReplayProbe probe(!tracePath.empty());
-    probe.workNs.reserve(size_t(ticks));
-    if (!tracePath.empty())
-        probe.rows.reserve(size_t(ticks));
+    try { // every tick is kept: a run too long for memory is refused rather than aborting halfway
+        probe.workNs.reserve(size_t(ticks));
+        if (!tracePath.empty())
+            probe.rows.reserve(size_t(ticks));
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "haptic-replay: %llu ticks do not fit in memory\n", static_cast<unsigned long long>(ticks));
+        return 1;
+    }
     device.setTickProbe(&probe);
     device.resetProteinData(&protein, centre);
     device.setReconfiguringMolecule(1);
@@ -207,9 +220,13 @@ int main(int argc, char** argv)
                                                   {"velocityExceeded", e.velocityExceeded},
                                                   {"rateTooSlow", e.rateTooSlow},
                                                   {"surfacePenetrated", e.surfacePenetrated}};
-    for (const auto& [name, set] : flags)
-        if (set)
-            errors += (errors.empty() ? "" : ",") + std::string(name);
+    for (const auto& [name, set] : flags) {
+        if (!set)
+            continue;
+        if (!errors.empty())
+            errors += ',';
+        errors += name;
+    }
     if (errors.empty())
         errors = "none";
 
