@@ -77,7 +77,7 @@ void Haptics::hapticsTranslate()
                 e = 1.0f;
         } else if (h < hi) {
             wallPushFlags[maxFlag[axis]] = false;
-        } else {
+        } else if (h >= lo) { // exactly on the maximum wall: that axis stops
             *T = C;
             e = 1.0f;
         }

@@ -102,6 +102,12 @@ TEST_F(Navigation, OnAMaximumWallTheAxisStopsAndANaNChangesNothing)
     EXPECT_EQ(h.easeFactor[1], 1.0f);
     EXPECT_TRUE(h.wallPushFlags[3]) << "exactly on the wall leaves the flag";
 
+    // On the maximum wall but below the minimum (a box turned inside out): the push through the minimum holds.
+    h.innerWorkspace[0] = 60.0;
+    h.hapticsTranslate();
+    EXPECT_FLOAT_EQ(h.targetTranslation.x, 5.012f);
+    h.innerWorkspace[0] = -48.0;
+
     h.HIP = Vector3d(NAN, NAN, NAN);
     h.wallPushFlags[0] = true;
     h.hapticsTranslate();
