@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace hd::detail {
 
@@ -52,7 +53,11 @@ void Engine::ensureConfigured()
             if (configured)
                 return;
         }
-        configure(sim::configFromEnvironment());
+        std::string error;
+        sim::Config fromEnvironment = sim::configFromEnvironment(&error);
+        if (!error.empty()) // the program goes on with the hand at rest, but says why
+            std::fprintf(stderr, "TESSOMAR_HAPTIC_SCRIPT: %s; the hand stays at rest\n", error.c_str());
+        configure(fromEnvironment);
     });
 }
 
