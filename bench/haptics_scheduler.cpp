@@ -26,6 +26,10 @@ void BM_RealTimeScheduler(benchmark::State& state)
 {
     Protein protein;
     protein.init(std::string(TESSOMAR_SHARED_PDB) + "/1ubq.pdb");
+    if (!protein.isInit()) {
+        state.SkipWithError("1ubq.pdb not found in the shared PDB folder");
+        return;
+    }
     NullProgressWindow window;
     protein.initialLoop(window);
     SurfaceWorker worker;
@@ -42,7 +46,10 @@ void BM_RealTimeScheduler(benchmark::State& state)
     const double seconds = double(state.range(0));
     for (auto _ : state) {
         SensAbleHaptics device(1280, 720, nullptr);
-        device.initHD();
+        if (!device.initHD()) {
+            state.SkipWithError("the simulated device did not start");
+            break;
+        }
         device.resetProteinData(&protein, Vector3d(0, 0, 0));
         device.setReconfiguringMolecule(1);
         hd::sim::setIntervalRecording(true);

@@ -52,7 +52,10 @@ void BM_ServoTickInContact(benchmark::State& state)
     config.script.samples = {{0.0, {outside.x, outside.y, outside.z}, 0}};
     hd::sim::configure(config);
     SensAbleHaptics device(1280, 720, nullptr);
-    device.initHD();
+    if (!device.initHD()) {
+        state.SkipWithError("the simulated device did not start");
+        return;
+    }
     device.resetProteinData(&protein, Vector3d(0, 0, 0));
     device.setReconfiguringMolecule(1);
 

@@ -1,9 +1,12 @@
 // The simulated HD layer: devices, scheduler, frames and forces, stylus dynamics, scripts, faults.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -496,7 +499,7 @@ TEST(HandScript, NumbersUseTheClassicLocaleWhateverTheGlobalOne)
 
 TEST(HdEnvironment, DeviceAndScriptFromTheEnvironment)
 {
-    const std::string path = std::string(TESSOMAR_BINARY_DIR) + "/hd_env_script.txt";
+    const std::string path = std::string(TESSOMAR_BINARY_DIR) + "/hd_env_script_" + std::to_string(getpid()) + ".txt";
     {
         FILE* f = std::fopen(path.c_str(), "w");
         ASSERT_NE(f, nullptr);
@@ -525,4 +528,5 @@ TEST(HdEnvironment, DeviceAndScriptFromTheEnvironment)
     EXPECT_EQ(c.model, "PHANTOM Omni");
     EXPECT_TRUE(c.present);
     EXPECT_EQ(c.clock, sim::Clock::RealTime);
+    std::remove(path.c_str());
 }
