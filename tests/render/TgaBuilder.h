@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 struct TgaBuilder {
     uint8_t imageType = 2;
@@ -37,3 +41,20 @@ struct TgaBuilder {
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
     }
 };
+
+// A folder of this test process's own under the build tree (tests run as parallel processes), removed at exit.
+inline const std::filesystem::path& scratchFolder()
+{
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::path(TESSOMAR_BINARY_DIR) / "test-files" / ("tga-" + std::to_string(getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static Folder folder;
+    return folder.path;
+}

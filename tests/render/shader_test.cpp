@@ -1,4 +1,6 @@
 // GL checks, program objects and the eight programs, each compared with a CPU version of its formula.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -114,7 +116,9 @@ TEST_F(ShaderTest, StringAndFileLoading)
     EXPECT_STREQ(stage.shaderSource.get(), "abc");
     EXPECT_FALSE(stage.compileShaderSource());  // never created: nothing to compile into
 
-    std::filesystem::path dir = std::filesystem::path(TESSOMAR_BINARY_DIR) / "test-files";
+    // This process's own folder: tests run as parallel processes.
+    std::filesystem::path dir =
+        std::filesystem::path(TESSOMAR_BINARY_DIR) / "test-files" / ("shader-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::path full = dir / "stage.vert", empty = dir / "empty.vert";
     std::ofstream(full) << kGoodVertex;
@@ -130,6 +134,9 @@ TEST_F(ShaderTest, StringAndFileLoading)
     EXPECT_EQ(in.tellg(), 0);
     std::ifstream bad((dir / "missing.vert").string());
     EXPECT_EQ(GLSL::ShaderObject::getFileLength(bad), 0u);
+
+    in.close();
+    std::filesystem::remove_all(dir);
 
     stage.createShader();
     ASSERT_NE(stage.shaderId, 0u);

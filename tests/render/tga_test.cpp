@@ -26,9 +26,7 @@ std::unique_ptr<tImageTGA> decode(const TgaBuilder& b)
 
 std::filesystem::path scratch(const std::string& name)
 {
-    std::filesystem::path dir = std::filesystem::path(TESSOMAR_BINARY_DIR) / "test-files";
-    std::filesystem::create_directories(dir);
-    return dir / name;
+    return scratchFolder() / name;
 }
 
 }  // namespace

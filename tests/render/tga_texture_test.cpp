@@ -14,9 +14,7 @@ class TgaTextureTest : public glharness::GlTest {};
 
 std::string scratch(const std::string& name)
 {
-    std::filesystem::path dir = std::filesystem::path(TESSOMAR_BINARY_DIR) / "test-files";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    return (scratchFolder() / name).string();
 }
 
 std::string texturePath(const char* name)
