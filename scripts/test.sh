@@ -10,6 +10,9 @@ jobs=$(nproc)
 fuzz_seconds=${TESSOMAR_FUZZ_SECONDS:-60}
 status=0
 
+# Keep what failed and the summary; drop the lines of tests that passed.
+quiet() { grep -v -E '^ +Start +[0-9]+: |Passed +[0-9.]+ sec$' || true; }
+
 echo "== build: release"
 scripts/build.sh build
 echo "== build: address,undefined"
@@ -25,12 +28,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 echo "== tests: address,undefined"
-scripts/with-display.sh ctest --test-dir build-asan --output-on-failure -j"$jobs" | tail -n 15 || status=1
+{ scripts/with-display.sh ctest --test-dir build-asan --output-on-failure -j"$jobs" 2>&1 | quiet; } || status=1
 echo "== tests: thread (threaded tests)"
-scripts/with-display.sh ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L threads | tail -n 15 || status=1
+{ scripts/with-display.sh ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L threads 2>&1 | quiet; } || status=1
 echo "== fuzzers: ${fuzz_seconds}s each"
-ctest --test-dir build-fuzz --output-on-failure | tail -n 15 || status=1
+{ ctest --test-dir build-fuzz --output-on-failure 2>&1 | quiet; } || status=1
 
 echo "== tests: release"
-scripts/with-display.sh ctest --test-dir build --output-on-failure -j"$jobs" || status=1
+{ scripts/with-display.sh ctest --test-dir build --output-on-failure -j"$jobs" 2>&1 | quiet; } || status=1
 exit $status
