@@ -166,7 +166,9 @@ CwmvFile::HRESULT CwmvFile::InitMovieCreation(int32_t w, int32_t h, int32_t b)
 {
     if (appendState != 1)
         return E_FAIL;
-    deviceContext = CreateCompatibleDC();
+    // A set-up that failed before keeps its context until release; a second attempt reuses it.
+    if (!deviceContext)
+        deviceContext = CreateCompatibleDC();
     if (!deviceContext) {
         SetErrorMessage("Unable to Create Device Context");
         return E_FAIL;

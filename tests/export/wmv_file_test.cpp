@@ -223,6 +223,19 @@ TEST_F(WmvFileTest, FirstFrameFailuresAbandonTheMovie)
     }
 }
 
+TEST_F(WmvFileTest, RepeatedSetUpAfterARefusalHoldsOneDeviceContext)
+{
+    fake.fail("SetMediaType", E_FAIL, 0);
+    {
+        CwmvFile movie("movie.wmv", kW, kH, 30);
+        EXPECT_EQ(movie.InitMovieCreation(kW, kH, 24), E_FAIL);
+        EXPECT_EQ(movie.InitMovieCreation(kW, kH, 24), E_FAIL);
+        EXPECT_STREQ(movie.errorText, "Unable to Set Media Type");
+        EXPECT_EQ(fake.liveDeviceContexts, 1);
+    }
+    EXPECT_EQ(fake.liveDeviceContexts, 0);
+}
+
 TEST_F(WmvFileTest, LaterFrameFailureKeepsTheFramesWrittenSoFar)
 {
     fake.fail("WriteSample", E_FAIL, 2);
