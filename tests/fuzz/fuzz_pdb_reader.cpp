@@ -8,15 +8,33 @@
 
 #include "molecule/Protein.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    static std::string path = [] {
+namespace {
+// The reader takes a path: one file of this process's own, rewritten for every input and removed at exit.
+struct InputFile {
+    std::string path;
+    InputFile()
+    {
         char name[] = "/tmp/tessomar-fuzz-pdb.XXXXXX";
         int fd = mkstemp(name);
-        if (fd >= 0)
+        if (fd >= 0) {
             close(fd);
-        return std::string(name);
-    }();
+            path = name;
+        }
+    }
+    ~InputFile()
+    {
+        if (!path.empty())
+            std::remove(path.c_str());
+    }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static InputFile input;
+    const std::string& path = input.path;
+    if (path.empty())
+        return 0;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return 0;

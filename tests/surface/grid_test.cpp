@@ -1,8 +1,10 @@
 // Atom grid: cell counts, sorted cell lists, cell assignment, boundary cells and point location.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -234,31 +236,52 @@ TEST(AtomGrid, UnreasonableGridIsRefusedAsAFailedLoad)
     EXPECT_FALSE(worker.finished()) << "the worker does nothing on a refused molecule";
 }
 
-// A copy of a small structure with one more atom far away.
-std::string withStrayAtom(const char* name, float x, float y, float z)
-{
-    std::string out = std::string(TESSOMAR_BINARY_DIR) + "/stray-" + name + ".pdb";
-    std::ifstream in(testPdb("pept.pdb"));
-    std::ofstream file(out);
-    file << in.rdbuf();
-    char line[96];
-    std::snprintf(line, sizeof line, "HETATM%5d %-4s%1s%3s %1s%4d%1s   %8.3f%8.3f%8.3f%6.2f%6.2f          %2s\n", 9999,
-                  "NA", " ", " NA", "X", 999, " ", x, y, z, 1.0, 0.0, "NA");
-    file << line;
-    return out;
-}
+// A copy of a small structure with one more atom far away, in a folder of this test process's own.
+class StrayAtomFile {
+public:
+    StrayAtomFile(float x, float y, float z)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessomar-stray-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            return;
+        folder_ = pattern;
+        path_ = (folder_ / "stray.pdb").string();
+        std::ifstream in(testPdb("pept.pdb"));
+        std::ofstream file(path_);
+        file << in.rdbuf();
+        // Two decimals, so that -9999 still fits its eight columns.
+        char line[96];
+        std::snprintf(line, sizeof line, "HETATM%5d %-4s%1s%3s %1s%4d%1s   %8.2f%8.2f%8.2f%6.2f%6.2f          %2s\n",
+                      9999, "NA", " ", " NA", "X", 999, " ", x, y, z, 1.0, 0.0, "NA");
+        file << line;
+    }
+    ~StrayAtomFile()
+    {
+        std::error_code ignored;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::filesystem::path folder_;
+    std::string path_;
+};
 
 TEST(AtomGrid, StrayAtomFarAwayOnEveryAxisIsRefusedOnOneAxisBuilt)
 {
     {
-        auto protein = loadPdb(withStrayAtom("diagonal", -9999.0f, -9999.0f, -9999.0f));
+        StrayAtomFile file(-9999.0f, -9999.0f, -9999.0f);
+        auto protein = loadPdb(file.path());
         ASSERT_TRUE(protein->isInit());
+        EXPECT_NEAR(protein->myList.back()->myLocalPosition.x + protein->midPoint.x, -99990.0f, 1.0f);
         NullProgressWindow window;
         protein->initialLoop(window);
         EXPECT_FALSE(protein->isInit());
     }
     {
-        auto protein = loadPdb(withStrayAtom("axis", -9999.0f, 0.0f, 0.0f));
+        StrayAtomFile file(-9999.0f, 0.0f, 0.0f);
+        auto protein = loadPdb(file.path());
         ASSERT_TRUE(protein->isInit());
         buildSurface(*protein);
         EXPECT_TRUE(protein->isInit());

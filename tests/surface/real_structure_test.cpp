@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -68,6 +69,20 @@ INSTANTIATE_TEST_SUITE_P(Files, RealStructure,
                                      c = '_';
                              return name + "_probe" + std::to_string(int(info.param.probe * 100));
                          });
+
+// A larger crystal structure with ligands and waters, when the shared folder is there.
+TEST(RealStructureShared, VertexCountMatchesBruteForceOnACrystalStructure)
+{
+    const std::string path = sharedPdb("1tii.pdb");
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no " << path;
+    auto protein = loadPdb(path);
+    ASSERT_TRUE(protein->isInit());
+    buildSurface(*protein);
+    const BruteForceCount brute = bruteForceVertices(*protein);
+    ASSERT_GT(brute.points, 0);
+    EXPECT_EQ(countSurface(*protein).vertices, brute.vertices());
+}
 
 struct ToolRun {
     int exitCode;

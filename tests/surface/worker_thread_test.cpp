@@ -55,9 +55,11 @@ bool askEverything(Protein& protein, const Vector3d& h)
 
 TEST(SurfaceWorkerThreads, QueriesDuringTheBuildAndACloseInTheMiddleOfTheSweep)
 {
-    const std::string path = sharedPdb("1tii.pdb");
+    // The larger shared structure gives the worker a long sweep; without it, a smaller one of our own still
+    // runs the worker against the queries, though it may end before the close.
+    std::string path = sharedPdb("1tii.pdb");
     if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no " << path;
+        path = testPdb("disorder-and-models.pdb");
     std::unique_ptr<Protein> owned = loadPdb(path);
     ASSERT_TRUE(owned->isInit());
     Protein* protein = owned.get();
@@ -101,10 +103,11 @@ TEST(SurfaceWorkerThreads, QueriesDuringTheBuildAndACloseInTheMiddleOfTheSweep)
         }
     });
 
-    // Close once the worker has done a few cells of its own and the servo thread has been asking.
+    // Close once the worker has done a few cells of its own and the servo thread has been asking (the asking
+    // also when a small molecule's sweep ends first).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!worker.finished() && (clearedCells(*protein) < afterLoad + 5 || ticks.load() < 3) &&
-           std::chrono::steady_clock::now() < deadline)
+    while (std::chrono::steady_clock::now() < deadline &&
+           (ticks.load() < 3 || (!worker.finished() && clearedCells(*protein) < afterLoad + 5)))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     worker.stop();
