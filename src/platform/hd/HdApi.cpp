@@ -118,17 +118,27 @@ const char* hdGetErrorString(HDerror code)
     }
 }
 
+namespace {
+// Force output is the one capability the device has; anything else is an error on an open device.
+bool forceOutputCapability(Engine& e, HDenum cap)
+{
+    if (!currentOpen(e))
+        return false;
+    if (cap != HD_FORCE_OUTPUT) {
+        Engine::pushError(HD_INVALID_ENUM, e.current.load());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 void hdEnable(HDenum cap)
 {
     Engine& e = engine();
     e.logCall("hdEnable", cap);
     std::lock_guard lock(e.mutex);
-    if (!currentOpen(e))
+    if (!forceOutputCapability(e, cap))
         return;
-    if (cap != HD_FORCE_OUTPUT) {
-        Engine::pushError(HD_INVALID_ENUM, e.current.load());
-        return;
-    }
     if (e.config.faults.failEnable) {
         Engine::pushError(HD_DEVICE_FAULT, e.current.load());
         return;
@@ -141,12 +151,8 @@ void hdDisable(HDenum cap)
     Engine& e = engine();
     e.logCall("hdDisable", cap);
     std::lock_guard lock(e.mutex);
-    if (!currentOpen(e))
+    if (!forceOutputCapability(e, cap))
         return;
-    if (cap != HD_FORCE_OUTPUT) {
-        Engine::pushError(HD_INVALID_ENUM, e.current.load());
-        return;
-    }
     e.device.forceOutput = false;
 }
 
@@ -155,12 +161,8 @@ bool hdIsEnabled(HDenum cap)
     Engine& e = engine();
     e.logCall("hdIsEnabled", cap);
     std::lock_guard lock(e.mutex);
-    if (!currentOpen(e))
+    if (!forceOutputCapability(e, cap))
         return false;
-    if (cap != HD_FORCE_OUTPUT) {
-        Engine::pushError(HD_INVALID_ENUM, e.current.load());
-        return false;
-    }
     return e.device.forceOutput;
 }
 
