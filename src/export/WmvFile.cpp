@@ -10,6 +10,20 @@ using namespace wm;
 namespace {
 constexpr int kWideNameCapacity = 1024;
 
+// An uncompressed bottom-up bitmap of the movie's frame format.
+BitmapInfoHeader rgbBitmapHeader(int32_t width, int32_t height, int32_t bitsPerPixel, uint32_t imageSize)
+{
+    BitmapInfoHeader bmi;
+    bmi.biSize = sizeof(BitmapInfoHeader);
+    bmi.biWidth = width;
+    bmi.biHeight = height;
+    bmi.biPlanes = 1;
+    bmi.biBitCount = uint16_t(bitsPerPixel);
+    bmi.biCompression = BI_RGB;
+    bmi.biSizeImage = imageSize;
+    return bmi;
+}
+
 template <class T>
 void release(T*& object)
 {
@@ -176,14 +190,7 @@ CwmvFile::HRESULT CwmvFile::InitMovieCreation(int32_t w, int32_t h, int32_t b)
     // Unsigned, so that sizes the runtime refuses below cannot overflow on the way there.
     uint32_t imageSize = uint32_t(uint64_t(uint32_t(w)) * uint32_t(h) * uint32_t(b) / 8);
 
-    BitmapInfoHeader bmi;
-    bmi.biSize = sizeof(BitmapInfoHeader);
-    bmi.biWidth = w;
-    bmi.biHeight = h;
-    bmi.biPlanes = 1;
-    bmi.biBitCount = uint16_t(b);
-    bmi.biCompression = BI_RGB;
-    bmi.biSizeImage = imageSize;
+    BitmapInfoHeader bmi = rgbBitmapHeader(w, h, b, imageSize);
 
     VideoInfoHeader info;
     info.rcSource = Rect{0, 0, w, h};
@@ -309,14 +316,7 @@ CwmvFile::HRESULT CwmvFile::writeSample(uint32_t size, const uint8_t* pBits, Bit
     if (pBits) {
         std::memcpy(buffer, pBits, size);
     } else {
-        BitmapInfoHeader bmi;
-        bmi.biSize = sizeof(BitmapInfoHeader);
-        bmi.biWidth = frameWidth;
-        bmi.biHeight = frameHeight;
-        bmi.biPlanes = 1;
-        bmi.biBitCount = uint16_t(frameBitsPerPixel);
-        bmi.biCompression = BI_RGB;
-        bmi.biSizeImage = size;
+        BitmapInfoHeader bmi = rgbBitmapHeader(frameWidth, frameHeight, frameBitsPerPixel, size);
         if (GetDIBits(deviceContext, hBitmap, 0, uint32_t(frameHeight), buffer, &bmi, DIB_RGB_COLORS) !=
             frameHeight)
             return abandon("Unable to Read Bitmap");
