@@ -7,6 +7,8 @@ function(tessomar_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tessomar_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Shared test helpers: #include "support/ScratchDir.h" and the like.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     TESSOMAR_TEST_DATA="${TESSOMAR_TEST_DATA}"
     TESSOMAR_SHARED_PDB="${TESSOMAR_SHARED_PDB}"
