@@ -1,5 +1,5 @@
 // The view's window and context on the real display: the pixel format outcomes, the defaults, the resize rules.
-#include "ViewTestSupport.h"
+#include "support/ViewTestSupport.h"
 
 #include <GL/glu.h>
 
