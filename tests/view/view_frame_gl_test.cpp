@@ -326,6 +326,44 @@ TEST_F(FrameTest, NoGlErrorAfterAFrameInAnyModeWithOrWithoutADevice)
     }
 }
 
+// With the simulated device attached the camera is the device's, the molecule follows the haptic transform
+// and the probe is drawn at the contact point: the published matrices put it where the picture shows it.
+TEST_F(FrameTest, AMoleculeFrameWithTheSimulatedDeviceShowsTheProbeWhereTheMatricesSay)
+{
+    VIEW_OR_UNAVAILABLE(480, 360);
+    if (!load("1ubq.pdb"))
+        TESSOMAR_UNAVAILABLE("1ubq.pdb not found");
+    device = viewtest::attachDevice(*view);
+    if (!device)
+        TESSOMAR_UNAVAILABLE("the simulated device did not start");
+    ASSERT_TRUE(view->activeDevice());
+    viewtest::moveHand(Vector3d(30, 20, 60), 400);
+    const glharness::Image image = frame("view-1ubq-device");
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    const ViewMatrices m = sharedViewMatrices.copy();
+    // The device camera: eye (0, h, currentCamZ) looking down -z.
+    EXPECT_NEAR(m.modelView[13], -deviceParams.cameraHeightOffset, 1e-3);
+    EXPECT_NEAR(m.modelView[14], -view->currentCamZ, 1e-3);
+    float x, y, z;
+    device->getSCP(x, y, z);
+    const double scp[3] = {x, y, z};
+    double win[3];
+    ASSERT_TRUE(projectToWindow(scp, m, win));
+    const float* p = image.pixel(int(win[0]), int(win[1]));
+    EXPECT_GT(p[0], 0.5f);
+    EXPECT_LT(p[1], 0.3f);
+    EXPECT_GT(p[2], 0.5f) << "magenta probe at " << win[0] << ", " << win[1];
+    EXPECT_GT(nonWhitePixels(image), 5000);
+
+    // The molecule moves with the device's transform, not with the view's own translation.
+    const Vector3d saved = translationVector;
+    translationVector = Vector3d(5000, 0, 0);
+    const glharness::Image same = frame();
+    translationVector = saved;
+    EXPECT_GT(nonWhitePixels(same), 5000);
+}
+
 // On a format without quad buffers the stereo option draws the mono picture, depth-tested, and never reaches
 // the right buffer.
 TEST_F(FrameTest, StereoOnAMonoFormatDrawsTheMonoPictureWithDepth)
