@@ -3,17 +3,12 @@
 
 #include <GL/glu.h>
 
-#include <QOffscreenSurface>
-// Only for the witness context of one test; nothing here uses Qt's GL function wrappers.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wcpp"
-#include <QOpenGLContext>
-#pragma GCC diagnostic pop
 
 #include <cmath>
 #include <filesystem>
 
 #include "GlHarness.h"
+#include "ShareWitness.h"
 #include "haptics/ViewMatrices.h"
 #include "molecule/Atom.h"
 
@@ -338,14 +333,8 @@ TEST_F(ViewWindowTest, DisposingTheViewDeletesItsGlObjects)
     const GLuint vbo = view->protein->vboIDs[0];
     ASSERT_NE(vbo, 0u);
 
-    QOffscreenSurface surface;
-    surface.setFormat(view->m_hglrc->format());
-    surface.create();
-    QOpenGLContext witness;
-    witness.setShareContext(view->m_hglrc);
-    witness.setFormat(view->m_hglrc->format());
-    ASSERT_TRUE(witness.create());
-    ASSERT_TRUE(witness.makeCurrent(&surface));
+    ShareWitness witness(view->m_hglrc);
+    ASSERT_TRUE(witness.makeCurrent());
     EXPECT_TRUE(glIsProgram(program));
     EXPECT_TRUE(glIsTexture(texture));
     EXPECT_TRUE(glIsList(list));
@@ -357,7 +346,7 @@ TEST_F(ViewWindowTest, DisposingTheViewDeletesItsGlObjects)
     EXPECT_EQ(view->m_hDC, nullptr);
     EXPECT_EQ(SuperAtom::HR_sphereDisplayList, 0u);
 
-    ASSERT_TRUE(witness.makeCurrent(&surface));
+    ASSERT_TRUE(witness.makeCurrent());
     EXPECT_FALSE(glIsProgram(program));
     EXPECT_FALSE(glIsTexture(texture));
     EXPECT_FALSE(glIsTexture(shadowTexture));
