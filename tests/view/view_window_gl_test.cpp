@@ -181,7 +181,11 @@ INSTANTIATE_TEST_SUITE_P(FourSteps, PixelFormatFailureTest,
                          ::testing::Values(FailureCase{ui::PixelFormatStep::ChooseFormat, "ChoosePixelFormat Failed"},
                                            FailureCase{ui::PixelFormatStep::SetFormat, "SetPixelFormat Failed"},
                                            FailureCase{ui::PixelFormatStep::CreateContext, "wglCreateContext Failed"},
-                                           FailureCase{ui::PixelFormatStep::MakeCurrent, "wglMakeCurrent Failed"}));
+                                           FailureCase{ui::PixelFormatStep::MakeCurrent, "wglMakeCurrent Failed"}),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                             std::string name = info.param.text;
+                             return name.substr(0, name.find(' '));
+                         });
 
 // Near plane of a perspective matrix (column-major).
 double nearOf(const double p[16]) { return p[14] / (p[10] - 1.0); }
