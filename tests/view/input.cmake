@@ -1,0 +1,5 @@
+# Tests of the view's plain input logic (no display).
+tessomar_test(view_handle_controls_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/handle_controls_test.cpp
+  LIBS tessomar_view_input)
+tessomar_test(view_camera_input_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/camera_input_test.cpp
+  LIBS tessomar_view_input)
