@@ -3,3 +3,7 @@ tessomar_test(view_handle_controls_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/handle
   LIBS tessomar_view_input)
 tessomar_test(view_camera_input_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/camera_input_test.cpp
   LIBS tessomar_view_input)
+tessomar_test(view_residue_colouring_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/residue_colouring_test.cpp
+  LIBS tessomar_view_input)
+tessomar_test(view_mouse_stylus_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mouse_stylus_test.cpp
+  LIBS tessomar_view_input tessomar_surface LABELS threads)
