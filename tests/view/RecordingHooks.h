@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "view/NavigationHooks.h"
+#include "view/input/NavigationHooks.h"
 
 namespace viewtest {
 

@@ -8,7 +8,7 @@
 
 #include "RecordingHooks.h"
 #include "ViewFields.h"
-#include "view/CameraInput.h"
+#include "view/input/CameraInput.h"
 
 using namespace view;
 using viewtest::RecordingHooks;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewFields.h"
-#include "view/HandleControls.h"
+#include "view/input/HandleControls.h"
 
 using namespace view;
 using viewtest::ViewFields;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "haptics/HapticTestSupport.h"
-#include "view/MouseStylus.h"
+#include "view/input/MouseStylus.h"
 
 using view::MouseStylus;
 

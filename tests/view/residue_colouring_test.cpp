@@ -9,7 +9,7 @@
 
 #include "molecule/Protein.h"
 #include "support/ScratchDir.h"
-#include "view/ResidueColouring.h"
+#include "view/input/ResidueColouring.h"
 
 using view::ResidueColouring;
 

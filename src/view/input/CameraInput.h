@@ -7,7 +7,7 @@
 #include "geometry/ArcBall.h"
 #include "geometry/MatrixRoutines.h"
 #include "geometry/Vector3d.h"
-#include "view/NavigationHooks.h"
+#include "view/input/NavigationHooks.h"
 
 namespace view {
 

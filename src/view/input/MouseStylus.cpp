@@ -1,5 +1,5 @@
 // Pointer to simulated hand: unproject the pointer at the hand's eye depth, so the probe stays under it.
-#include "view/MouseStylus.h"
+#include "view/input/MouseStylus.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Residue colouring commands: chain characters to chain indices, then the molecule's residue table.
-#include "view/ResidueColouring.h"
+#include "view/input/ResidueColouring.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Forwards the view's navigation to a device object; each hook takes the device's state lock itself.
-#include "view/NavigationHooks.h"
+#include "view/input/NavigationHooks.h"
 
 #include "haptics/Haptics.h"
 
