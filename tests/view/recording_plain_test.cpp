@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "support/ManualCounterClock.h"
+#include "platform/ui/Clock.h"
 #include "view/CaptureArea.h"
 #include "view/InsetCamera.h"
-#include "view/RecordingClock.h"
+#include "view/RecordingInterval.h"
 #include "view/RecordingTexts.h"
 
 namespace {
@@ -64,19 +64,19 @@ TEST(CaptureArea, OverlayColoursFollowTheCaptureState)
     EXPECT_EQ(recording::overlayColours(false, 5).marks, grey);
 }
 
-TEST(RecordingClock, IntervalMustBeExceeded)
+TEST(RecordingInterval, IntervalMustBeExceeded)
 {
-    testsupport::ManualCounterClock clock;
-    int64_t start = clock.now();
-    clock.advanceSeconds(0.03);
-    EXPECT_FALSE(recording::intervalPassed(start, clock.now(), clock.frequency(), 0.03125f));
-    clock.advanceSeconds(0.00125);
-    EXPECT_FALSE(recording::intervalPassed(start, clock.now(), clock.frequency(), 0.03125f)) << "exactly the interval";
-    clock.ticks += 1;
-    EXPECT_TRUE(recording::intervalPassed(start, clock.now(), clock.frequency(), 0.03125f));
+    ui::ManualClock clock;
+    int64_t start = clock.counter();
+    clock.advance(30000);
+    EXPECT_FALSE(recording::intervalPassed(start, clock.counter(), clock.frequency(), 0.03125f));
+    clock.advance(1250);
+    EXPECT_FALSE(recording::intervalPassed(start, clock.counter(), clock.frequency(), 0.03125f)) << "exactly the interval";
+    clock.advance(1);
+    EXPECT_TRUE(recording::intervalPassed(start, clock.counter(), clock.frequency(), 0.03125f));
     // An interval of 0 takes every frame on which the counter moved.
-    EXPECT_FALSE(recording::intervalPassed(clock.now(), clock.now(), clock.frequency(), 0.0f));
-    EXPECT_TRUE(recording::intervalPassed(clock.now() - 1, clock.now(), clock.frequency(), 0.0f));
+    EXPECT_FALSE(recording::intervalPassed(clock.counter(), clock.counter(), clock.frequency(), 0.0f));
+    EXPECT_TRUE(recording::intervalPassed(clock.counter() - 1, clock.counter(), clock.frequency(), 0.0f));
 }
 
 // The side axis a look-at builds from its direction and up vector; zero makes the camera undefined.
