@@ -4,10 +4,10 @@
 
 namespace recording {
 
-ReadBack planReadBack(const CaptureRect& rect, int canvasWidth, int canvasHeight)
+ReadBack planReadBack(const CaptureRect& rect, const CaptureRect& visible)
 {
-    int x0 = std::max(rect.minX, 0), y0 = std::max(rect.minY, 0);
-    int x1 = std::min(rect.maxX, canvasWidth), y1 = std::min(rect.maxY, canvasHeight);
+    int x0 = std::max(rect.minX, visible.minX), y0 = std::max(rect.minY, visible.minY);
+    int x1 = std::min(rect.maxX, visible.maxX), y1 = std::min(rect.maxY, visible.maxY);
     ReadBack plan;
     if (x1 <= x0 || y1 <= y0)
         return plan;

@@ -12,8 +12,8 @@ struct CaptureRect {
     bool operator==(const CaptureRect&) const = default;
 };
 
-// What to read of a capture rectangle on a canvas of the given size: the part inside the canvas, in canvas
-// pixels, and where it goes in the rectangle's own buffer (offsets from its lower-left corner).
+// What to read of a capture rectangle: the part inside `visible` (the canvas pixels the window really has), in
+// canvas pixels, and where it goes in the rectangle's own buffer (offsets from its lower-left corner).
 struct ReadBack {
     int canvasX = 0, canvasY = 0;
     int width = 0, height = 0;
@@ -22,7 +22,7 @@ struct ReadBack {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
-ReadBack planReadBack(const CaptureRect& rect, int canvasWidth, int canvasHeight);
+ReadBack planReadBack(const CaptureRect& rect, const CaptureRect& visible);
 
 struct OverlayColour {
     float r, g, b;

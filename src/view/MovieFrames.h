@@ -12,6 +12,7 @@ inline constexpr const char* kImageAppendFailed = "Image Append Failed";
 inline constexpr const char* kMovieAbandoned = "Movie creation abandoned";
 inline constexpr const char* kImageWritingFailed = "Image Writing Failed";
 inline constexpr const char* kImageTitle = "Image from TessomarOrvu";
+inline constexpr const char* kCaptureAreaEmpty = "Images could not be captured: the capture area is empty";
 
 // The smallest standard movie width (320 ... 1920) not below the capture width; none above 1920.
 std::optional<int> movieWidthFor(int captureWidth);

@@ -40,7 +40,7 @@ TEST(CaptureArea, ReadBackIsClippedToTheCanvas)
         {{-20, -5, 100, 100}, 1000, 300, 0, 0, 100, 100, 20, 5},
     };
     for (const Case& c : cases) {
-        recording::ReadBack plan = recording::planReadBack(c.rect, c.canvasW, c.canvasH);
+        recording::ReadBack plan = recording::planReadBack(c.rect, {0, 0, c.canvasW, c.canvasH});
         EXPECT_EQ(plan.canvasX, c.x);
         EXPECT_EQ(plan.canvasY, c.y);
         EXPECT_EQ(plan.width, c.w);
@@ -48,8 +48,13 @@ TEST(CaptureArea, ReadBackIsClippedToTheCanvas)
         EXPECT_EQ(plan.bufferX, c.bx);
         EXPECT_EQ(plan.bufferY, c.by);
     }
-    EXPECT_TRUE(recording::planReadBack({1200, 0, 1280, 360}, 1000, 300).empty());
-    EXPECT_TRUE(recording::planReadBack({0, 0, 0, 360}, 1000, 300).empty());
+    // A canvas taller than its window: only the rows the window holds (from 60 up) are read.
+    recording::ReadBack tall = recording::planReadBack({0, 0, 100, 100}, {0, 60, 1000, 300});
+    EXPECT_EQ(tall.canvasY, 60);
+    EXPECT_EQ(tall.height, 40);
+    EXPECT_EQ(tall.bufferY, 60);
+    EXPECT_TRUE(recording::planReadBack({1200, 0, 1280, 360}, {0, 0, 1000, 300}).empty());
+    EXPECT_TRUE(recording::planReadBack({0, 0, 0, 360}, {0, 0, 1000, 300}).empty());
 }
 
 TEST(CaptureArea, OverlayColoursFollowTheCaptureState)
