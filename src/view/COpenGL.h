@@ -17,6 +17,7 @@
 #include "render/Labels.h"
 #include "render/ShadowMapper.h"
 #include "surface/SurfaceWorker.h"
+#include "view/CaptureArea.h"
 #include "view/DeviceWarnings.h"
 #include "view/ViewGlobals.h"
 #include "view/input/MouseStylus.h"
@@ -224,10 +225,54 @@ public:
     void trajectorySampleStep();
     void frameCaptureStep();
 
+    // Trajectory: samples of the contact point in molecule coordinates, every snapShotInterval seconds while
+    // running. Start appends to the samples kept; only reset clears them.
+    void setSnapShotInterval(float interval);
+    void startTakingSnapShots();
+    void stopTakingSnapShots();
+    void resetSnapShotData();
+    // One sample now; nothing without a started device.
+    void recordSnapShotData();
+    // probeTrajectory_<base>_1_<N>.pdb and a copy of the loaded file into directoryName. False, after a message
+    // for each failure, when a file could not be written; false without one when no molecule or device exists.
+    bool saveSnapShots(const std::string& directoryName);
+    void showTrajectory(bool trajectory);
+    bool isTakingSnapShots() const { return takingSnapShots; }
+    int getSnapShotCounterInt() const;
+    std::string getSnapShotCounter() const;
+
+    // Frame capture of the capture area, every imageCaptureInterval seconds while running, into the movie or
+    // the image sequence. The first start needs a set-up (setDestinationFolderForImageDirectory or saveMovie,
+    // which freeze the capture area); stop and start go on with the same sequence until resetImageCapture.
+    void SetExportToMovie(bool m);
+    void SetExportToImages(bool m);
+    void setImageCaptureInterval(float interval);
+    // imageSequence_<base>_<n>.png in directoryName, with a copy of the loaded file; false (after a message)
+    // when the capture area is empty.
+    bool setDestinationFolderForImageDirectory(const std::string& directoryName);
+    // The movie file for the capture area at the current interval; false after its message.
+    bool saveMovie(const std::string& filename);
+    void startCapturingImages();
+    void stopCapturingImages();
+    void resetImageCapture();
+    // False also after a failed image write stopped the capture by itself.
+    bool isCapturingImages() const { return capturingImages; }
+    int getImageCaptureCounterInt() const;
+    std::string getImageCaptureCounter() const;
+    std::string getCaptureWidth() const;
+    std::string getCaptureHeight() const;
+    // The area being recorded: the one frozen at set-up while frames exist or a capture runs, else the live one.
+    recording::CaptureRect captureRect() const;
+
     // ---- Inset and capture overlay (Inset.cpp) ----
     // The frame's hooks: the probe-camera inset after the scene, the capture-area overlay last.
     void probeCamInsetStep();
     void captureAreaOverlayStep();
+    // The inset's scene: the probe (with drawProbe and an active device), the molecule, the base plane and the
+    // workspace box.
+    void draw2DwithoutShaders(bool drawProbe, bool drawProtein);
+    // An initialised molecule is loaded: the frame draws it, with the inset and the overlay.
+    bool moleculeShown() const;
 
     // ==== Fields ====
 
@@ -329,6 +374,8 @@ public:
     std::vector<unsigned char> image_data;
     std::unique_ptr<CwmvFile> wmvFile;
     int32_t VIDEO_WIDTH = 1280, VIDEO_HEIGHT = 360;
+    // The capture area as the set-up found it: image_data's size, kept until the capture is reset.
+    std::optional<recording::CaptureRect> frozenCaptureArea;
 
     // Tests watch the frame's steps through it; null in the program.
     FrameObserver* frameObserver = nullptr;
@@ -345,6 +392,8 @@ private:
     void renderBasePlane(bool hapticLight);
     // "ScaleFactor" and "scaleShadows" of the shadow program, set with that program current.
     void setShadowUniforms();
+    bool freezeCaptureArea();
+    void readCaptureArea();
 
     std::vector<std::string> fontFailures_;
     bool glReady_ = false;  // the context was made current at construction
