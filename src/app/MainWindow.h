@@ -54,7 +54,7 @@ public:
     // its recordings, molecule and device, and ends the message loop with status 0. Runs once.
     void orderlyShutdown();
 
-    // The performance counter the frame rate is measured with (steady clock nanoseconds unless replaced).
+    // The performance counter the frame rate is measured with (the program clock unless a test replaces it).
     std::function<std::int64_t()> readCounter;
 
     FrameView& view() { return *view_; }
