@@ -75,6 +75,10 @@ public:
     bool checkToggle() override { return v.checkToggle(); }
     void setHapticsTranslate(bool on) override { v.setHapticsTranslate(on); }
     void setHapticTranslateAmount(float amount) override { v.setHapticTranslateAmount(amount); }
+    bool stylusMouseMove(int x, int y, bool shift) override { return v.stylusMouseMove(x, y, shift); }
+    bool stylusMouseDown(int x, int y, bool left, bool shift) override { return v.stylusMouseDown(x, y, left, shift); }
+    bool stylusMouseUp(int x, int y, bool left) override { return v.stylusMouseUp(x, y, left); }
+    bool stylusMouseWheel(int delta, bool shift) override { return v.stylusMouseWheel(delta, shift); }
 
     std::string getSnapShotCounter() override { return v.getSnapShotCounter(); }
     std::string getImageCaptureCounter() override { return v.getImageCaptureCounter(); }
