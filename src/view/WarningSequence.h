@@ -18,9 +18,9 @@ inline constexpr int kDialogOK = 1;
 inline constexpr int kDialogCancel = 2;
 
 // What the warnings need of the view and its two dialogs.
-class DeviceWarningHost {
+class WarningHost {
 public:
-    virtual ~DeviceWarningHost() = default;
+    virtual ~WarningHost() = default;
     // "Tick the box to never show this message again" is ticked on the slow-rate box.
     virtual bool slowRateSilenced() = 0;
     // Opens the warning without waiting for it; answer runs once, on the UI thread, with the dialog result
@@ -33,10 +33,10 @@ public:
     virtual void resetALL() = 0;
 };
 
-class DeviceWarnings {
+class WarningSequence {
 public:
     // waitingForUser is the view's flag: set while a warning awaits its answer.
-    DeviceWarnings(DeviceWarningHost& host, bool& waitingForUser) : host_(host), waiting_(waitingForUser) {}
+    WarningSequence(WarningHost& host, bool& waitingForUser) : host_(host), waiting_(waitingForUser) {}
 
     // Once per idle step with the active device's flags: nothing while a warning is open; otherwise the set
     // flags in the order force, velocity, slow rate, penetration, each answered before the next is shown.
@@ -50,7 +50,7 @@ private:
     void showFrom(int first);
     void answered(uint64_t generation, DeviceWarning warning, int result);
 
-    DeviceWarningHost& host_;
+    WarningHost& host_;
     bool& waiting_;
     Errors* errors_ = nullptr;
     uint64_t generation_ = 0;

@@ -1,5 +1,5 @@
 // The device error warnings and what each answer does.
-#include "view/DeviceWarnings.h"
+#include "view/WarningSequence.h"
 
 #include <atomic>
 
@@ -36,7 +36,7 @@ const char* deviceWarningText(DeviceWarning warning)
     return "";
 }
 
-void DeviceWarnings::check(Errors& errors)
+void WarningSequence::check(Errors& errors)
 {
     if (waiting_)
         return;
@@ -44,14 +44,14 @@ void DeviceWarnings::check(Errors& errors)
     showFrom(0);
 }
 
-void DeviceWarnings::abandon()
+void WarningSequence::abandon()
 {
     ++generation_;
     errors_ = nullptr;
     waiting_ = false;
 }
 
-void DeviceWarnings::showFrom(int first)
+void WarningSequence::showFrom(int first)
 {
     for (int i = first; i < kWarningCount; ++i) {
         const auto warning = DeviceWarning(i);
@@ -68,7 +68,7 @@ void DeviceWarnings::showFrom(int first)
     }
 }
 
-void DeviceWarnings::answered(uint64_t generation, DeviceWarning warning, int result)
+void WarningSequence::answered(uint64_t generation, DeviceWarning warning, int result)
 {
     if (generation != generation_ || errors_ == nullptr)
         return;
