@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "app/FrameView.h"
-#include "haptics/Haptics.h"
-#include "molecule/Protein.h"
+#include "app/dialogs/ViewDialogs.h"
+#include "platform/ui/FrameTimer.h"
 
 namespace Qen {
 namespace {
@@ -39,27 +39,19 @@ public:
     void Render() override { v.Render(); }
     void RenderTraceBackbone() override { v.RenderTraceBackbone(); }
 
-    bool getFirstLoad() override { return v.firstLoad; }
-    void setFirstLoad(bool firstLoad) override { v.firstLoad = firstLoad; }
-    bool hasProteinLoaded() override { return v.finishedLoadingProtein; }
-    bool proteinStatus() override { return v.protein && v.protein->isInit(); }
-    bool pollHapticFirstEntry() override { return v.activeDevice() && v.haptics->getFirstEntry(); }
-    double getHapticRate() override { return v.activeDevice() ? double(v.haptics->lastFrameTime.load()) : 0.0; }
+    bool getFirstLoad() override { return v.getFirstLoad(); }
+    void setFirstLoad(bool firstLoad) override { v.setFirstLoad(firstLoad); }
+    bool hasProteinLoaded() override { return v.hasProteinLoaded(); }
+    bool proteinStatus() override { return v.proteinStatus(); }
+    bool pollHapticFirstEntry() override { return v.pollHapticFirstEntry(); }
+    double getHapticRate() override { return double(v.getHapticRate()); }
     void getContactAtoms(std::string& first, std::string& second, std::string& third) override
     {
-        first.clear();
-        second.clear();
-        third.clear();
-        if (v.haptics)
-            v.haptics->getContactAtoms(first, second, third);
+        v.getContactAtoms(first, second, third);
     }
     void setLastFrameTime(int framesPerSecond) override { v.setLastFrameTime(framesPerSecond); }
-    void restartHaptics() override
-    {
-        if (v.haptics)
-            v.haptics->restartHaptics();
-    }
-    void setGraphicsQuality(int) override {}
+    void restartHaptics() override { v.restartHaptics(); }
+    void setGraphicsQuality(int level) override { v.setGraphicsQuality(level); }
     void toggleWorkspace(bool show) override { v.toggleWorkspace(show); }
 
     bool OverDraggableControlNWSE() override { return v.OverDraggableControlNWSE(); }
@@ -88,7 +80,7 @@ public:
     void startTakingSnapShots() override { v.startTakingSnapShots(); }
     void stopTakingSnapShots() override { v.stopTakingSnapShots(); }
 
-    void shutdown() override { v.Dispose(); }
+    void shutdown() override { v.shutdown(); }
 
 private:
     OpenGLForm::COpenGL v;
@@ -98,6 +90,18 @@ private:
 
 std::unique_ptr<FrameView> makeRealView(QWidget* parent, int width, int height, float probeRadius)
 {
+    // The view's dialogs and start-up services, installed once for the process before the first view exists.
+    static WarningDialogs warnings;
+    static StartupDialogs startup(
+        // Only a second device kind that starts would need a choice, and that kind never finds a device.
+        [] { return std::string("sensable"); },
+        [] {
+            if (ui::FrameTimer* timer = ui::FrameTimer::current())
+                timer->stop();
+        });
+    static const bool installed =
+        OpenGLForm::installDeviceWarningDialogs(warnings) && OpenGLForm::installStartupServices(startup);
+    (void)installed;
     return std::make_unique<ViewAdapter>(parent, width, height, probeRadius);
 }
 
