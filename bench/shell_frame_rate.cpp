@@ -19,7 +19,6 @@
 #include "app/MainWindow.h"
 #include "platform/ui/FrameTimer.h"
 #include "platform/ui/Platform.h"
-#include "haptics/Haptics.h"
 #include "view/COpenGL.h"
 
 namespace {
@@ -98,16 +97,8 @@ int main(int argc, char** argv)
     view.setHapticsTranslate(true);
     view.toggleWorkspace(true);
     view.setHapticTranslateAmount(0.01f);  // F5 held: fast navigation toward the molecule
-    const bool contact = QTest::qWaitFor([&] {
-        if (std::getenv("SHELL_TRACE") && view.haptics) {
-            const auto d = view.haptics->copyDrawState();
-            std::printf("HIP %.1f %.1f %.1f  local %.1f %.1f %.1f  SCP %.1f %.1f %.1f  in %d  ws %.0f %.0f %.0f %.0f %.0f %.0f\n",
-                        d.HIP.x, d.HIP.y, d.HIP.z, d.localHIP.x, d.localHIP.y, d.localHIP.z, d.SCP.x, d.SCP.y, d.SCP.z, d.inContact,
-                        d.innerWorkspace[0], d.innerWorkspace[1], d.innerWorkspace[2], d.innerWorkspace[3],
-                        d.innerWorkspace[4], d.innerWorkspace[5]);
-        }
-        return !w.contactResidueText3->text().isEmpty();
-    }, 60000);
+    const bool contact =
+        QTest::qWaitFor([&] { return !w.contactResidueText3->text().isEmpty(); }, 60000);
     view.setHapticTranslateAmount(0.001f);  // F5 released
     std::printf("contact reached: %s\n", contact ? "yes" : "no");
     const std::uint64_t ticks0 = w.frameTimer().tickCount();

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <string>
 
@@ -75,6 +76,39 @@ TEST_F(MainWindowGlTest, TheCanvasIsPlacedByHandAndFollowsTheWindow)
         EXPECT_LE(canvas->geometry().bottom(), w.tabControl1->geometry().top());
     }
     w.frameTimer().stop();
+}
+
+TEST_F(MainWindowGlTest, TheMouseOverTheCanvasReachesTheViewInWindowCoordinates)
+{
+    Qen::Form1 w;
+    if (!w.OpenGL || !w.OpenGL->hasContext())
+        TESSOMAR_UNAVAILABLE("the view made no GL context on this display");
+    w.setGeometry(0, 0, 1600, 900);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    waitTicks(w, 2);
+    QWidget* canvas = w.view().canvas();
+    ASSERT_NE(canvas, nullptr);
+    // A point of the canvas, given in the canvas's own coordinates, arrives in the main window's.
+    QTest::mouseMove(canvas, QPoint(290, 170));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.OpenGL->currentMouseX == 300; }, 5000));
+    EXPECT_EQ(w.OpenGL->currentMouseY, 200);
+    waitTicks(w, 2);
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);  // inside the canvas, over no handle
+    w.frameTimer().stop();
+}
+
+TEST_F(MainWindowGlTest, ClosingTheWindowShutsTheViewDownAndEndsWithStatusZero)
+{
+    Qen::Form1 w;
+    if (!w.OpenGL || !w.OpenGL->hasContext())
+        TESSOMAR_UNAVAILABLE("the view made no GL context on this display");
+    w.setGeometry(0, 0, 1280, 720);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTimer::singleShot(50, &w, [&] { w.close(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(w.frameTimer().isActive());
 }
 
 TEST_F(MainWindowGlTest, EachTabPageAsTheUserSeesIt)
