@@ -10,11 +10,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/MainWindow.h"
 #include "platform/ui/FrameTimer.h"
-#include "support/QtApp.h"
+#include "support/QtApplication.h"
+#include "support/QtPrint.h"
 #include "support/Require.h"
 #include "view/COpenGL.h"
 #include "view/ViewGlobals.h"
@@ -25,8 +27,10 @@ class MainWindowGlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!testsupport::qtApp(testsupport::QtPlatform::Display))
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
             TESSOMAR_UNAVAILABLE("no X display (run the tests through scripts/with-display.sh)");
+        testsupport::qtApplication("xcb");
     }
 
     // The window's pixels from the screen, so that the GL child window is in the picture.

@@ -24,7 +24,8 @@
 #include "app/MainWindow.h"
 #include "app/StatusText.h"
 #include "platform/ui/FrameTimer.h"
-#include "support/QtApp.h"
+#include "support/QtApplication.h"
+#include "support/QtPrint.h"
 
 using Qen::Form1;
 
@@ -34,7 +35,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testsupport::qtApp();
+        testsupport::qtApplication();
         rec = std::make_unique<RecordedWindow>();
         w().frameTimer().stop();  // ticks run by hand here
         w().resize(1400, 700);

@@ -13,7 +13,8 @@
 #include "RecordingView.h"
 #include "platform/ui/FrameTimer.h"
 #include "platform/ui/ModalRunner.h"
-#include "support/QtApp.h"
+#include "support/QtApplication.h"
+#include "support/QtPrint.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void whenOpen(QDialog& d, std::function<void()> act)
 
 class ModalRunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override { testsupport::qtApp(); }
+    void SetUp() override { testsupport::qtApplication(); }
 };
 
 TEST_F(ModalRunnerTest, ResultsAreOkOneAndCancelTwo)
@@ -191,7 +192,7 @@ TEST(WindowDialogs, FiltersTakeTheDescriptionAndPatternPairs)
 
 TEST(WindowDialogs, OpenSaveFolderAndColourGiveTheChoiceOrNothing)
 {
-    testsupport::qtApp();
+    testsupport::qtApplication();
     testsupport::ScratchDir dir("window-dialogs");
     const QString folder = QString::fromStdString(dir.path.string());
     const QString file = folder + "/1ubq.pdb";
