@@ -258,6 +258,11 @@ void Form1::InitializeComponent()
     buildResiduePage();
     buildRecordingPage();
     tabControl1->setCurrentIndex(0);
+    // A page whose controls do not fit scrolls instead of cutting them off.
+    for (QWidget* page : {TransformTab, renderingOptions, viewingTab}) {
+        const QRect content = page->childrenRect();
+        page->setMinimumSize(content.right() + 4, content.bottom() + 4);
+    }
 
     scaleProgressBar = new QProgressBar(this);
     scaleProgressBar->setStyleSheet(QStringLiteral("background-color: #202020;"));

@@ -80,7 +80,9 @@ public:
     void startTakingSnapShots() override { v.startTakingSnapShots(); }
     void stopTakingSnapShots() override { v.stopTakingSnapShots(); }
 
-    void shutdown() override { v.shutdown(); }
+    // The view's orderly way out, and its GL objects released now: closing the window takes the child
+    // window's native surface with it, after which the context can no longer be made current.
+    void shutdown() override { v.Dispose(); }
 
 private:
     OpenGLForm::COpenGL v;
