@@ -116,6 +116,14 @@ int main(int argc, char** argv)
     std::printf("contact: %s\n", w.contactResidueText3->text().replace('\n', " | ").toStdString().c_str());
     const std::string stem = QFileInfo(QString::fromStdString(file)).completeBaseName().toStdString();
     std::printf("picture: %s\n", savePicture(w, "shell-main-window-" + stem).c_str());
+    // Each page as it is while exploring, after a frame drawn with it showing.
+    const char* pages[] = {"information", "viewing-controls", "options", "residue-colouring", "recording"};
+    for (int i = 0; i < 5; ++i) {
+        w.tabControl1->setCurrentIndex(i);
+        const std::uint64_t seen = w.frameTimer().tickCount();
+        QTest::qWaitFor([&] { return w.frameTimer().tickCount() >= seen + 2; }, 10000);
+        std::printf("picture: %s\n", savePicture(w, "shell-" + stem + "-page-" + pages[i]).c_str());
+    }
     w.orderlyShutdown();
     return 0;
 }

@@ -258,11 +258,9 @@ void Form1::InitializeComponent()
     buildResiduePage();
     buildRecordingPage();
     tabControl1->setCurrentIndex(0);
-    // A page whose controls do not fit scrolls instead of cutting them off.
-    for (QWidget* page : {TransformTab, renderingOptions, viewingTab}) {
-        const QRect content = page->childrenRect();
-        page->setMinimumSize(content.right() + 4, content.bottom() + 4);
-    }
+    // A page whose controls do not fit the window's width scrolls sideways instead of cutting them off.
+    for (QWidget* page : {TransformTab, renderingOptions, viewingTab})
+        page->setMinimumWidth(page->childrenRect().right() + 4);
 
     scaleProgressBar = new QProgressBar(this);
     scaleProgressBar->setStyleSheet(QStringLiteral("background-color: #202020;"));
