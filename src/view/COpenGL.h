@@ -264,7 +264,8 @@ public:
     bool checkForConstantResidueExist(const std::string& residueLabel, const std::string& chainID, bool& carryOn);
 
     // ---- Recording (Recording.cpp) ----
-    // The frame's hooks: the trajectory sample first of all, the frame capture after the inset.
+    // The frame's hooks: the trajectory sample first of all (called while takingSnapShots, with or without a
+    // molecule), the frame capture after the inset (called while capturingImages). Each checks its interval.
     void trajectorySampleStep();
     void frameCaptureStep();
 
@@ -308,7 +309,8 @@ public:
     recording::CaptureRect captureRect() const;
 
     // ---- Inset and capture overlay (Inset.cpp) ----
-    // The frame's hooks: the probe-camera inset after the scene, the capture-area overlay last.
+    // The frame's hooks: the probe-camera inset after the scene (called while showProbeCamView), the
+    // capture-area overlay last (called while showCaptureArea).
     void probeCamInsetStep();
     void captureAreaOverlayStep();
     // The inset's scene: the probe (with drawProbe and an active device), the molecule, the base plane and the
