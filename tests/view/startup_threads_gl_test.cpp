@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "molecule/Atom.h"
+#include "support/QtTsanSuppressions.h"
 
 using namespace OpenGLForm;
 using startuptest::services;
@@ -15,14 +16,14 @@ class StartupThreadsTest : public startuptest::StartupTest {};
 
 TEST_F(StartupThreadsTest, CloseWhileTheWorkerSweeps)
 {
-    const auto big = startuptest::sharedPdb("2btv.pdb");
+    const auto big = startuptest::sharedPdb("4jsv.pdb");
     if (!big)
-        TESSOMAR_UNAVAILABLE("2btv.pdb is not in the shared PDB folder");
+        TESSOMAR_UNAVAILABLE("4jsv.pdb is not in the shared PDB folder");
     VIEW_OR_UNAVAILABLE(320, 240);
     ASSERT_GT(open(*big), 0);
     ASSERT_TRUE(view->handleToFFThread.running());
     view->closeMolecule();
-    // The sweep of 49,000 atoms was cut short: the worker stopped before its next cell and has been joined.
+    // The sweep of 22,000 atoms was cut short: the worker stopped before its next cell and has been joined.
     EXPECT_FALSE(view->handleToFFThread.running());
     EXPECT_FALSE(view->handleToFFThread.finished());
     EXPECT_EQ(view->handleToFFThread.protein(), nullptr);
@@ -77,9 +78,9 @@ TEST_F(StartupThreadsTest, CloseWhileTheProbeIsInContact)
 
 TEST_F(StartupThreadsTest, OpenASecondFileWhileTheFirstStillBuilds)
 {
-    const auto big = startuptest::sharedPdb("2btv.pdb");
+    const auto big = startuptest::sharedPdb("4jsv.pdb");
     if (!big)
-        TESSOMAR_UNAVAILABLE("2btv.pdb is not in the shared PDB folder");
+        TESSOMAR_UNAVAILABLE("4jsv.pdb is not in the shared PDB folder");
     VIEW_OR_UNAVAILABLE(320, 240);
     std::atomic<bool> stop{false};
     std::thread ticker([&] {
