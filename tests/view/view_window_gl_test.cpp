@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "GlHarness.h"
 #include "haptics/ViewMatrices.h"
 #include "molecule/Atom.h"
 
@@ -19,6 +20,7 @@ class ViewWindowTest : public viewtest::ViewTest {};
 TEST_F(ViewWindowTest, ConstructionMakesAContextWithDepthAndTheDefaults)
 {
     VIEW_OR_UNAVAILABLE(400, 300);
+    RecordProperty("context", glharness::contextDescription());
     EXPECT_TRUE(messages().texts.empty());
     ASSERT_NE(view->m_hglrc, nullptr);
     GLint depthBits = 0, stencilBits = 0;
