@@ -3,6 +3,8 @@
 #pragma once
 #include "support/ViewTestSupport.h"
 
+#include "GlHarness.h"
+
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -177,6 +179,9 @@ class StartupTest : public viewtest::ViewTest {
 protected:
     void SetUp() override
     {
+        // The harness's object brings LeakSanitizer's list of Mesa's and libdbus's process-long caches.
+        static std::string (*volatile const harness)() = &glharness::contextDescription;
+        (void)harness;
         services().clear();
         dialogs().clear();
         hd::sim::configure(deviceConfig());
