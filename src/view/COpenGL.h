@@ -340,6 +340,11 @@ private:
             frameObserver->frameStep(step);
     }
     void releaseGL();
+    void shadowMapPass();
+    void dualViewportRightHalf();
+    void renderBasePlane(bool hapticLight);
+    // "ScaleFactor" and "scaleShadows" of the shadow program, set with that program current.
+    void setShadowUniforms();
 
     std::vector<std::string> fontFailures_;
     bool glReady_ = false;  // the context was made current at construction
