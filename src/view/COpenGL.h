@@ -17,7 +17,10 @@
 #include "render/Labels.h"
 #include "render/ShadowMapper.h"
 #include "surface/SurfaceWorker.h"
+#include "view/DeviceObjects.h"
 #include "view/DeviceWarnings.h"
+#include "view/StartupServices.h"
+#include "view/WarningSequence.h"
 #include "view/ViewGlobals.h"
 #include "view/input/MouseStylus.h"
 
@@ -154,8 +157,48 @@ public:
     void toggleDualViewport() { multiview = !multiview; }
 
     // ---- Start-up and close (StartupClose.cpp) ----
-    void checkErrorsinHaptics();
+    // File > Open runs: resetALL and closeMolecule when a molecule is loaded, initializeHaptics, initializeProtein,
+    // the title, RenderSingleFrameAndComputeHapticStructures, then setReconfigureMolecule(1).
+    // Starts the device objects (the earlier ones are released first); true when a device is in use.
+    bool initializeHaptics(QProgressBar* statusBarProgressBar);
+    // Reads the file and prepares the molecule; the level used, 0 when the file could not be read.
+    int initializeProtein(int renderingQuality, const std::string& input);
+    // One frame, then the load pass behind the progress window, the hydrogen meshes and the surface worker.
+    // A grid refused by the load pass, or a full surface list, ends the program through the fatal way out.
+    void RenderSingleFrameAndComputeHapticStructures();
+    // Stops the worker, detaches the molecule from the device and deletes it; the servo thread keeps running.
     void closeMolecule();
+    void resetALL();
+    // Once per idle step: a capacity stop the surface build recorded, then the device warnings.
+    void checkErrorsinHaptics();
+    void restartHaptics();
+    void setNewSphereSize(float newHapticRadius);
+    void setSphereResolution(int* level);
+    void setGraphicsQuality(int level);
+    void scaleHapticRadius(float newScale);
+    void fireFloodFillThread();
+    void terminateFloodFillThread();
+    // The one orderly way out, for Exit, the window's close and every fatal message, after the shell has stopped
+    // the frame timer: the warnings forgotten, a running movie finished, the molecule closed (worker joined), the
+    // scheduler stopped and the device objects deleted. Nothing runs on another thread afterwards; a second call
+    // does nothing. The shell then leaves.
+    void shutdown();
+
+    // State queries of the main window.
+    bool getProteinState() const;
+    bool proteinStatus() const { return getProteinState(); }
+    bool hasProteinLoaded() const { return finishedLoadingProtein; }
+    bool getHaptics() const { return haptics != nullptr; }
+    bool pollHapticFirstEntry();
+    void getContactAtoms(std::string& oneS, std::string& twoS, std::string& threeS);
+    void getContactAtoms(int* atomOneId, int* atomTwoId, int* atomThreeId);
+    Atom* getCurrentAtom();
+    float getHapticRate();
+    void setReconfigureMolecule(int f);
+    int getReconfigureMolecule();
+    bool showPBar();
+    bool getFirstLoad() const { return firstLoad; }
+    void setFirstLoad(bool b) { firstLoad = b; }
 
     // ---- Input and camera (Input.cpp) ----
     // Mouse positions are the main window's client coordinates; the main window forwards every button
@@ -345,6 +388,18 @@ private:
     void renderBasePlane(bool hapticLight);
     // "ScaleFactor" and "scaleShadows" of the shadow program, set with that program current.
     void setShadowUniforms();
+
+    // Start-up and close.
+    class Warnings;
+    WarningSequence& warnings();
+    void fatal(const std::string& text, const std::string& caption, int exitCode);
+    bool checkSurfaceBuild();
+    void releaseDevices();
+    DeviceObjects deviceObjects_;
+    std::unique_ptr<WarningHost> warningHost_;
+    std::unique_ptr<WarningSequence> warnings_;
+    std::unique_ptr<InitialProcessingWindow> initProcessWind_;
+    bool shutDown_ = false;
 
     std::vector<std::string> fontFailures_;
     bool glReady_ = false;  // the context was made current at construction
