@@ -13,6 +13,7 @@
 #include "molecule/Protein.h"
 #include "support/RestoreGuard.h"
 #include "support/ScratchDir.h"
+#include "view/input/ResidueColouring.h"
 
 using namespace OpenGLForm;
 
@@ -121,7 +122,7 @@ TEST_F(ViewInputTest, ResidueCommandsOnTheLoadedMolecule)
     view->protein = std::make_unique<Protein>();
     view->protein->init(path);
     ASSERT_TRUE(view->protein->isInit());
-    view->buildChainLists();
+    view->maxResNumber = view::buildChainLists(*view->protein, view->listOfChainIDs, view->maxResNumbers);
     EXPECT_EQ(view->getListOfChains(), std::string("A, C, \0.", 8));
     EXPECT_EQ(view->maxResNumber, 250);
     EXPECT_EQ(view->findMaxRes('A'), 9);
