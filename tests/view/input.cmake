@@ -12,3 +12,8 @@ if(TARGET tessomar_view)
     LIBS tessomar_view Qt6::Test LABELS gl)
   add_dependencies(view_input_gl_test tessomar_resources)
 endif()
+if(TARGET tessomar_view)
+  tessomar_test(view_stylus_probe_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/stylus_probe_gl_test.cpp
+    LIBS tessomar_view Qt6::Test LABELS gl threads)
+  add_dependencies(view_stylus_probe_gl_test tessomar_resources)
+endif()
