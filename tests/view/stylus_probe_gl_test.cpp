@@ -24,6 +24,13 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
     return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:libX11\nleak:libdrm\nleak:libdbus\n";
 }
 
+// Qt's own threads hand posted events to each other through atomics the sanitizer does not see (Qt is not built
+// with it). Weak, as above.
+extern "C" __attribute__((weak)) const char* __tsan_default_suppressions()
+{
+    return "race:libQt6Core.so\n";
+}
+
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
