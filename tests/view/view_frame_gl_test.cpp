@@ -231,6 +231,28 @@ TEST_F(FrameTest, IdleEasesTheZoomWithAStepFromTheFrameRate)
     EXPECT_EQ(mode[0], GL_FILL);
 }
 
+// The dual viewport's far plane is the main view's (D + 18000): with D + 1800 a molecule farther than 1800
+// units, as a large one is at its load distance, would vanish from both halves.
+TEST_F(FrameTest, TheDualViewportKeepsADistantMoleculeInView)
+{
+    VIEW_OR_UNAVAILABLE(480, 240);
+    if (!load("1ubq.pdb"))
+        TESSOMAR_UNAVAILABLE("1ubq.pdb not found");
+    view->currentCamZ = view->newCamZ = 2500;
+    view->multiview = true;
+    const glharness::Image image = frame("view-1ubq-dual-viewport");
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    int left = 0, right = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (!isWhite(image.pixel(x, y)))
+                ++(x < image.width / 2 ? left : right);
+    EXPECT_GT(left, 100);
+    EXPECT_GT(right, 100);
+    EXPECT_NEAR(view->farDist, view->nearDist + 18000.0, 1e-9);
+    EXPECT_NEAR(view->aspect, 1.0, 1e-12);
+}
+
 // The options that choose a frame's path, and which of them change the picture.
 struct Mode {
     const char* name;
@@ -324,6 +346,44 @@ TEST_F(FrameTest, NoGlErrorAfterAFrameInAnyModeWithOrWithoutADevice)
         view->shaderYESNO = true;
         apply(*view, Mode{"mono"});
     }
+}
+
+// With the simulated device attached the camera is the device's, the molecule follows the haptic transform
+// and the probe is drawn at the contact point: the published matrices put it where the picture shows it.
+TEST_F(FrameTest, AMoleculeFrameWithTheSimulatedDeviceShowsTheProbeWhereTheMatricesSay)
+{
+    VIEW_OR_UNAVAILABLE(480, 360);
+    if (!load("1ubq.pdb"))
+        TESSOMAR_UNAVAILABLE("1ubq.pdb not found");
+    device = viewtest::attachDevice(*view);
+    if (!device)
+        TESSOMAR_UNAVAILABLE("the simulated device did not start");
+    ASSERT_TRUE(view->activeDevice());
+    viewtest::moveHand(Vector3d(30, 20, 60), 400);
+    const glharness::Image image = frame("view-1ubq-device");
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    const ViewMatrices m = sharedViewMatrices.copy();
+    // The device camera: eye (0, h, currentCamZ) looking down -z.
+    EXPECT_NEAR(m.modelView[13], -deviceParams.cameraHeightOffset, 1e-3);
+    EXPECT_NEAR(m.modelView[14], -view->currentCamZ, 1e-3);
+    float x, y, z;
+    device->getSCP(x, y, z);
+    const double scp[3] = {x, y, z};
+    double win[3];
+    ASSERT_TRUE(projectToWindow(scp, m, win));
+    const float* p = image.pixel(int(win[0]), int(win[1]));
+    EXPECT_GT(p[0], 0.5f);
+    EXPECT_LT(p[1], 0.3f);
+    EXPECT_GT(p[2], 0.5f) << "magenta probe at " << win[0] << ", " << win[1];
+    EXPECT_GT(nonWhitePixels(image), 5000);
+
+    // The molecule moves with the device's transform, not with the view's own translation.
+    const Vector3d saved = translationVector;
+    translationVector = Vector3d(5000, 0, 0);
+    const glharness::Image same = frame();
+    translationVector = saved;
+    EXPECT_GT(nonWhitePixels(same), 5000);
 }
 
 // On a format without quad buffers the stereo option draws the mono picture, depth-tested, and never reaches
