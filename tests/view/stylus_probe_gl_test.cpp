@@ -1,7 +1,8 @@
 // The mouse-driven stylus end to end on 1ubq: the view opens the structure with the simulated device, the pointer
-// (Shift held) puts the probe over the molecule, the wheel brings it in until it touches, and pointer moves slide
-// it over the surface. Frames of the way are written as PNG under the build folder for a person to look at.
+// (Shift held) puts the probe beside the molecule, moves it in until it touches, and slides it along the side.
+// Frames of the way are written as PNG under the build folder for a person to look at.
 #include "support/ViewTestSupport.h"
+#include "support/QtTsanSuppressions.h"
 
 #include <QImage>
 
@@ -22,13 +23,6 @@ using namespace OpenGLForm;
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
 {
     return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:libX11\nleak:libdrm\nleak:libdbus\n";
-}
-
-// Qt's own threads hand posted events to each other through atomics the sanitizer does not see (Qt is not built
-// with it). Weak, as above.
-extern "C" __attribute__((weak)) const char* __tsan_default_suppressions()
-{
-    return "race:libQt6Core.so\n";
 }
 
 namespace {
