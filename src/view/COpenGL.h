@@ -246,8 +246,6 @@ public:
     bool stylusMouseWheel(int delta, bool shift);
 
     // ---- Residue commands (ResidueCommands.cpp) ----
-    // The chain lists and the residue table of the molecule just read (start-up, right after reading).
-    void buildChainLists();
     bool addNewResidue(const std::string& residueLabel, Vector3d colour, int residueInt);
     bool checkResChain(const std::string& residueLabel, int res);
     bool checkResiduesInAllChains(const std::string& residueLabel, int resInt, Vector3d colour);
