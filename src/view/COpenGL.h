@@ -327,6 +327,11 @@ private:
             frameObserver->frameStep(step);
     }
     void releaseGL();
+    void shadowMapPass();
+    void dualViewportRightHalf();
+    void renderBasePlane(bool hapticLight);
+    // "ScaleFactor" and "scaleShadows" of the shadow program, set with that program current.
+    void setShadowUniforms();
     bool freezeCaptureArea();
     void readCaptureArea();
 

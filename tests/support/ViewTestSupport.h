@@ -13,7 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "geometry/Vector3d.h"
+#include "haptics/SensAbleHaptics.h"
+#include "molecule/Protein.h"
+#include "platform/hd/HdApi.h"
+#include "platform/hd/Simulator.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/Resources.h"
+#include "render/overlays/DeviceOverlays.h"
+#include "surface/ProgressWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Platform.h"
 #include "support/Require.h"
@@ -109,6 +117,88 @@ protected:
     std::unique_ptr<OpenGLForm::COpenGL> view;
     std::string lastReason;
 };
+
+// What opening a file leaves for the frame, done directly: the molecule read with its chain lists, the load
+// pass (trace centred, grid, shading neighbours), vertex buffers at `level`, the camera at its load distance.
+// The surface worker is not started. False when the file cannot be read.
+inline bool loadIntoView(OpenGLForm::COpenGL& view, const std::string& path, int level = 18)
+{
+    auto protein = std::make_unique<Protein>();
+    protein->init(path);
+    if (!protein->isInit())
+        return false;
+    view.listOfChainIDs.clear();
+    view.maxResNumbers.clear();
+    protein->constructChainList(&view.listOfChainIDs);
+    protein->constructMaxResidueInChains(&view.listOfChainIDs, &view.maxResNumbers);
+    NullProgressWindow progress;
+    protein->initialLoop(progress);
+    if (!protein->isInit())
+        return false;
+    protein->SetVBO(true);
+    protein->CreateVBOStructures();
+    protein->ConstructVBO(level);
+    protein->CreateVBOStructuresHydrogens();
+    protein->ConstructVBOHydrogen(level);
+    view.sphereResolution = level;
+    const float e = protein->getMaxCoord().size();
+    OpenGLForm::translationVector = Vector3d(0, 0, -e - 100);
+    OpenGLForm::initialTransform = OpenGLForm::translationVector;
+    view.initialZoom = view.newCamZ = view.currentCamZ = e + 100;
+    view.protein = std::move(protein);
+    view.finishedLoadingProtein = true;
+    return true;
+}
+
+// A simulated device on the manual servo clock, started in the view's context and holding the view's molecule
+// with force feedback off. The caller keeps it until the view is gone, then releases it with releaseDevice.
+inline std::unique_ptr<SensAbleHaptics> attachDevice(OpenGLForm::COpenGL& view)
+{
+    hd::sim::Config c;
+    c.model = "PHANTOM Omni";
+    c.clock = hd::sim::Clock::Manual;
+    c.pinned = true;
+    hd::sim::configure(c);
+    while (hd::hdIsError(hd::hdGetError())) {
+    }
+    view.makeCurrent();
+    auto device = std::make_unique<SensAbleHaptics>(view.myComponentWidth, view.myComponentHeight, nullptr);
+    if (!device->initHD())
+        return nullptr;
+    view.haptics = device.get();
+    view.usingHaptics = device->getUsingDevice();
+    OpenGLForm::deviceParams = device->getDeviceParams();
+    device->setHapticLightEnabled(false);
+    loadTexture(*device, ui::executableFolder());
+    if (view.protein)
+        device->resetProteinData(view.protein.get(), OpenGLForm::translationVector);
+    return device;
+}
+
+// Puts the hand at p (device millimetres) and lets the servo loop run n ticks.
+inline void moveHand(const Vector3d& p, int ticks = 50)
+{
+    const double d[3] = {p.x, p.y, p.z};
+    hd::sim::setHand(d, 0);
+    hd::sim::runTicks(uint64_t(ticks));
+}
+
+// Detaches the device from the view, releases its GL objects in the view's context and stops it.
+inline void releaseDevice(OpenGLForm::COpenGL* view, std::unique_ptr<SensAbleHaptics>& device)
+{
+    if (!device)
+        return;
+    if (view != nullptr) {
+        if (view->protein)
+            view->closeMolecule();
+        view->makeCurrent();
+        releaseDeviceOverlays(*device);
+        view->haptics = nullptr;
+        view->usingHaptics = false;
+    }
+    device.reset();
+    OpenGLForm::deviceParams = DeviceParameters{};
+}
 
 #define VIEW_OR_UNAVAILABLE(w, h)                     \
     do {                                              \
