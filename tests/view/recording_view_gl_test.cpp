@@ -388,3 +388,69 @@ TEST_F(RecordingViewTest, OverlayLandsOnTheCanvasInTheColoursOfTheState)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordingViewTest, InsetSitsTopLeftWithItsOutlineAndAFixedSizeHandle)
+{
+    VIEW_OR_UNAVAILABLE(640, 400);
+    ScratchDir in("inset");
+    loadMolecule(in);
+    // Far from the molecule, so that the inset shows its background alone.
+    attachDevice({0.0f, 0.0f, 5000.0f});
+    view->setBackgroundColor(Vector3d(0.0f, 1.0f, 0.0f));
+    view->setShowProbeCamView(true);
+    view->shadows = true;
+    // The device was never started, so it has no display lists for its box.
+    view->showWorkspace = false;
+    // A plain blue handle icon shows where the handle lands.
+    std::vector<uint8_t> blue(16 * 16 * 4);
+    for (size_t i = 0; i < blue.size(); i += 4)
+        blue[i + 2] = blue[i + 3] = 255;
+    GLuint icon = 0;
+    glGenTextures(1, &icon);
+    glBindTexture(GL_TEXTURE_2D, icon);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, blue.data());
+    std::swap(view->resizeWindowHandleTexture, icon);
+
+    auto probe = [&](int x, int yFromTop) {
+        std::array<uint8_t, 4> p{};
+        glReadBuffer(GL_BACK);
+        glReadPixels(x, cpHeight - 1 - yFromTop, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const std::array<int, 3> white{255, 255, 255}, green{0, 255, 0}, grey{128, 128, 128}, handle{0, 0, 255};
+    for (float width : {128.0f, 300.0f}) {
+        SCOPED_TRACE(width);
+        view->camViewWidth = width;
+        view->camViewHeight = 100.0f;
+        paint(1, 1, 1);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        view->probeCamInsetStep();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        const int w = int(width);
+        EXPECT_EQ(probe(w / 2, 1), grey) << "the outline along the top";
+        EXPECT_EQ(probe(1, 50), grey);
+        EXPECT_EQ(probe(w / 2, 50), green) << "the background inside";
+        EXPECT_EQ(probe(w + 3, 50), white) << "nothing beyond the inset";
+        EXPECT_EQ(probe(w / 2, 103), white);
+        // The handle: 32 x 32 pixels in the lower right corner.
+        EXPECT_EQ(probe(w - 16, 100 - 16), handle);
+        EXPECT_EQ(probe(w - 30, 100 - 30), handle);
+        EXPECT_EQ(probe(w - 36, 100 - 16), green);
+        EXPECT_EQ(probe(w - 16, 100 - 36), green);
+        EXPECT_TRUE(view->shadows) << "shadows come back after the inset";
+        GLint vp[4];
+        glGetIntegerv(GL_VIEWPORT, vp);
+        EXPECT_EQ(vp[2], ScreenWidth);
+        EXPECT_EQ(vp[3], ScreenHeight);
+    }
+    std::swap(view->resizeWindowHandleTexture, icon);
+    glDeleteTextures(1, &icon);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+}  // namespace
