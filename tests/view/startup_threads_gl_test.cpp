@@ -125,8 +125,9 @@ TEST_F(StartupThreadsTest, CloseWhileTheWorkerMeetsAFullListDoesNotWait)
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(view->handleToFFThread.running());
     ASSERT_LE(services().fatals.size(), 1u);
-    if (!services().fatals.empty())
+    if (!services().fatals.empty()) {
         EXPECT_EQ(services().fatals[0].exitCode, kCapacityExitCode);
+    }
 }
 
 TEST_F(StartupThreadsTest, OpenASecondFileWhileTheFirstStillBuilds)
