@@ -204,12 +204,14 @@ public:
     // ---- Residue commands (ResidueCommands.cpp) ----
 
     // ---- Recording (Recording.cpp) ----
-    // The frame's hooks: the trajectory sample first of all, the frame capture after the inset.
+    // The frame's hooks: the trajectory sample first of all (called while takingSnapShots, with or without a
+    // molecule), the frame capture after the inset (called while capturingImages). Each checks its interval.
     void trajectorySampleStep();
     void frameCaptureStep();
 
     // ---- Inset and capture overlay (Inset.cpp) ----
-    // The frame's hooks: the probe-camera inset after the scene, the capture-area overlay last.
+    // The frame's hooks: the probe-camera inset after the scene (called while showProbeCamView), the
+    // capture-area overlay last (called while showCaptureArea).
     void probeCamInsetStep();
     void captureAreaOverlayStep();
 

@@ -231,6 +231,28 @@ TEST_F(FrameTest, IdleEasesTheZoomWithAStepFromTheFrameRate)
     EXPECT_EQ(mode[0], GL_FILL);
 }
 
+// The dual viewport's far plane is the main view's (D + 18000): with D + 1800 a molecule farther than 1800
+// units, as a large one is at its load distance, would vanish from both halves.
+TEST_F(FrameTest, TheDualViewportKeepsADistantMoleculeInView)
+{
+    VIEW_OR_UNAVAILABLE(480, 240);
+    if (!load("1ubq.pdb"))
+        TESSOMAR_UNAVAILABLE("1ubq.pdb not found");
+    view->currentCamZ = view->newCamZ = 2500;
+    view->multiview = true;
+    const glharness::Image image = frame("view-1ubq-dual-viewport");
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    int left = 0, right = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (!isWhite(image.pixel(x, y)))
+                ++(x < image.width / 2 ? left : right);
+    EXPECT_GT(left, 100);
+    EXPECT_GT(right, 100);
+    EXPECT_NEAR(view->farDist, view->nearDist + 18000.0, 1e-9);
+    EXPECT_NEAR(view->aspect, 1.0, 1e-12);
+}
+
 // The options that choose a frame's path, and which of them change the picture.
 struct Mode {
     const char* name;
