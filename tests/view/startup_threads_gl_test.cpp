@@ -7,7 +7,6 @@
 
 #include "molecule/Atom.h"
 #include "surface/CapacityStop.h"
-#include "support/QtTsanSuppressions.h"
 
 using namespace OpenGLForm;
 using startuptest::services;

@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "GlHarness.h"
-#include "support/QtTsanSuppressions.h"
 #include "support/ScratchDir.h"
 #include "surface/CapacityStop.h"
 #include "view/StartupTexts.h"
