@@ -1,0 +1,33 @@
+// The view's recording operations and the dialogs that the recording controls ask for a destination.
+#pragma once
+#include <optional>
+#include <string>
+
+class RecordingView {
+public:
+    virtual ~RecordingView() = default;
+    virtual void setSnapShotInterval(float interval) = 0;
+    virtual void startTakingSnapShots() = 0;
+    virtual void stopTakingSnapShots() = 0;
+    virtual void resetSnapShotData() = 0;
+    virtual int getSnapShotCounterInt() = 0;
+    virtual std::string getSnapShotCounter() = 0;
+    virtual void saveSnapShots(const std::string& folder) = 0;
+    virtual void setImageCaptureInterval(float interval) = 0;
+    virtual void startCapturingImages() = 0;
+    virtual void stopCapturingImages() = 0;
+    virtual void resetImageCapture() = 0;
+    virtual int getImageCaptureCounterInt() = 0;
+    virtual std::string getImageCaptureCounter() = 0;
+    virtual void setDestinationFolderForImageDirectory(const std::string& folder) = 0;
+    virtual bool saveMovie(const std::string& path) = 0;
+};
+
+// Each returns the chosen path, or nothing when the dialog was cancelled.
+class RecordingDialogs {
+public:
+    virtual ~RecordingDialogs() = default;
+    virtual std::optional<std::string> chooseTrajectoryFolder() = 0;
+    virtual std::optional<std::string> chooseImageFolder() = 0;
+    virtual std::optional<std::string> chooseMovieFile() = 0;
+};

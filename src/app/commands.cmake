@@ -1,0 +1,6 @@
+# The commands' plain logic (no widgets) and the application's own dialogs.
+find_package(Boost REQUIRED)
+tessomar_library(tessomar_app_logic
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProbeRadius.cpp ${CMAKE_CURRENT_LIST_DIR}/ResidueText.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ResidueInput.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordingControls.cpp
+  LIBS tessomar_geometry Boost::headers)
