@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <locale>
-
 #include "app/ProbeRadius.h"
+#include "export/CommaLocale.h"
+#include "support/Require.h"
 
 namespace {
 
@@ -58,26 +57,12 @@ TEST(ProbeRadius, NotConfirmedDefaultsWithTheInformationIcon)
 
 TEST(ProbeRadius, DecimalPointWhateverTheProcessLocale)
 {
-    // A comma locale must not turn "2.5" into 2 (or "2,5" into 2.5).
-    const char* had = std::setlocale(LC_ALL, nullptr);
-    std::string saved = had ? had : "C";
-    bool comma = false;
-    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "nl_NL.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name)) {
-            comma = true;
-            try {
-                std::locale::global(std::locale(name));
-            } catch (...) {
-            }
-            break;
-        }
-    }
+    std::optional<std::string> comma = commalocale::find();
+    if (!comma)
+        TESSOMAR_UNAVAILABLE(commalocale::kSkipReason);
+    commalocale::Scope scope(*comma);
     EXPECT_FLOAT_EQ(chooseProbeRadius(true, "2.5").radius, 2.5f);
     EXPECT_FLOAT_EQ(chooseProbeRadius(true, "2,5").radius, 2.0f);
-    std::setlocale(LC_ALL, saved.c_str());
-    std::locale::global(std::locale::classic());
-    if (!comma)
-        GTEST_SKIP() << "no comma locale on this machine; checked in the C locale only";
 }
 
 }  // namespace
