@@ -5,3 +5,9 @@ tessomar_library(tessomar_app_logic
           ${CMAKE_CURRENT_LIST_DIR}/ResidueInput.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordingControls.cpp
   LIBS tessomar_geometry Boost::headers)
 
+
+# The commands' small Qt pieces.
+tessomar_library(tessomar_app_widgets
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WheelToFocus.cpp ${CMAKE_CURRENT_LIST_DIR}/ColourChoice.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/NoticeBox.cpp
+  LIBS tessomar_geometry Qt6::Widgets)
