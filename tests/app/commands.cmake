@@ -3,3 +3,6 @@ tessomar_test(app_logic_tests
           ${CMAKE_CURRENT_LIST_DIR}/residue_input_test.cpp ${CMAKE_CURRENT_LIST_DIR}/recording_controls_test.cpp
   LIBS tessomar_app_logic)
 
+
+tessomar_test(app_widgets_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets_test.cpp
+  LIBS tessomar_app_widgets Qt6::Test)
