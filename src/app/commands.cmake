@@ -2,7 +2,7 @@
 find_package(Boost REQUIRED)
 tessomar_library(tessomar_app_logic
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProbeRadius.cpp ${CMAKE_CURRENT_LIST_DIR}/ResidueText.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/ResidueInput.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordingControls.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ResiduePage.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordingControls.cpp
           ${CMAKE_CURRENT_LIST_DIR}/VrmlSave.cpp
   LIBS tessomar_geometry Boost::headers)
 

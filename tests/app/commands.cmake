@@ -1,6 +1,6 @@
 tessomar_test(app_logic_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/probe_radius_test.cpp ${CMAKE_CURRENT_LIST_DIR}/residue_text_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/residue_input_test.cpp ${CMAKE_CURRENT_LIST_DIR}/recording_controls_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/residue_page_test.cpp ${CMAKE_CURRENT_LIST_DIR}/recording_controls_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/vrml_save_test.cpp
   LIBS tessomar_app_logic)
 

@@ -1,4 +1,4 @@
-#include "app/ResidueInput.h"
+#include "app/ResiduePage.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,12 +14,12 @@ bool cancelled(const Vector3d& c) { return c.x == -1.0f; }
 
 }  // namespace
 
-ResidueInput::ResidueInput(ResidueView& view, std::function<Vector3d()> chooseColour)
+ResiduePage::ResiduePage(ResidueView& view, std::function<Vector3d()> chooseColour)
     : view_(view), chooseColour_(std::move(chooseColour))
 {
 }
 
-void ResidueInput::resetBoxes()
+void ResiduePage::resetBoxes()
 {
     residueText = kResidueBoxStart;
     chainText = kChainBoxStart;
@@ -27,7 +27,7 @@ void ResidueInput::resetBoxes()
     listText.clear();
 }
 
-std::string ResidueInput::walkList(const std::function<bool(int)>& act, bool numbersWithChain, bool& skipped)
+std::string ResiduePage::walkList(const std::function<bool(int)>& act, bool numbersWithChain, bool& skipped)
 {
     std::string summary;
     skipped = false;
@@ -68,7 +68,7 @@ std::string ResidueInput::walkList(const std::function<bool(int)>& act, bool num
     return summary;
 }
 
-void ResidueInput::colour()
+void ResiduePage::colour()
 {
     switch (residueTextForm(text())) {
     case ResidueTextForm::List:
@@ -97,7 +97,7 @@ void ResidueInput::colour()
     }
 }
 
-void ResidueInput::multiResAdd()
+void ResiduePage::multiResAdd()
 {
     Vector3d c = chooseColour_();
     if (cancelled(c))
@@ -112,7 +112,7 @@ void ResidueInput::multiResAdd()
     refreshList();
 }
 
-bool ResidueInput::singleResidueSearch(int residue, Vector3d colour)
+bool ResiduePage::singleResidueSearch(int residue, Vector3d colour)
 {
     resultsText.clear();
     std::string s = std::to_string(residue);
@@ -134,7 +134,7 @@ bool ResidueInput::singleResidueSearch(int residue, Vector3d colour)
     return true;
 }
 
-void ResidueInput::singleResidueSearch()
+void ResiduePage::singleResidueSearch()
 {
     resultsText.clear();
     std::string typed = trimWhiteSpace(text());
@@ -168,7 +168,7 @@ void ResidueInput::singleResidueSearch()
     resultsText = view_.checkResiduesInAllChains(s, *number, c) ? "Residue Coloured: " + s : "Residue not found";
 }
 
-void ResidueInput::revert()
+void ResiduePage::revert()
 {
     resultsText.clear();
     switch (residueTextForm(text())) {
@@ -195,7 +195,7 @@ void ResidueInput::revert()
     }
 }
 
-void ResidueInput::removeMultiResidue()
+void ResiduePage::removeMultiResidue()
 {
     if (trimWhiteSpace(text()).empty()) {
         resultsText = "Insert Residue ID to select";
@@ -217,7 +217,7 @@ void ResidueInput::removeMultiResidue()
     refreshList();
 }
 
-void ResidueInput::removeResidue()
+void ResiduePage::removeResidue()
 {
     std::string typed = trimWhiteSpace(text());
     if (typed.empty() && !hasChain()) {
@@ -237,7 +237,7 @@ void ResidueInput::removeResidue()
     refreshList();
 }
 
-void ResidueInput::revertAll()
+void ResiduePage::revertAll()
 {
     resetBoxes();
     view_.removeAllResidues();

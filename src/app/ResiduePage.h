@@ -9,10 +9,10 @@
 inline const char* const kResidueBoxStart = "Enter Residue ID";
 inline const char* const kChainBoxStart = "Enter Chain ID";
 
-class ResidueInput {
+class ResiduePage {
 public:
     // chooseColour: the colour dialog; a cancelled dialog gives (-1, -1, -1).
-    ResidueInput(ResidueView& view, std::function<Vector3d()> chooseColour);
+    ResiduePage(ResidueView& view, std::function<Vector3d()> chooseColour);
 
     // The page's text controls, copied in before and out after each command.
     std::string residueText = kResidueBoxStart;

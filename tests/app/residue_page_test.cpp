@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeResidueView.h"
-#include "app/ResidueInput.h"
+#include "app/ResiduePage.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ struct Page {
     FakeResidueView view;
     Vector3d next = kRed;
     int colourAsked = 0;
-    ResidueInput input{view, [this] {
+    ResiduePage input{view, [this] {
                            ++colourAsked;
                            return next;
                        }};
@@ -76,14 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"*", "A", "Chain Coloured", 120}, Case{"*", "Q", "Chain not found", 0},
                     Case{"*", kChainBoxStart, "All residues coloured", 168}, Case{"*", " ", "Chain Coloured", 168}));
 
-TEST(ResidueInput, TextBeyondThirtyCharactersIsNotRead)
+TEST(ResiduePage, TextBeyondThirtyCharactersIsNotRead)
 {
     Page page;
     std::string text = "7" + std::string(29, ' ') + "8";
     EXPECT_EQ(page.colour(text, "A"), "Residue Coloured: 7A");
 }
 
-TEST(ResidueInput, CancelledColourShowsNothingAndColoursNothing)
+TEST(ResiduePage, CancelledColourShowsNothingAndColoursNothing)
 {
     for (const char* text : {"12", "5-8", "*"}) {
         for (const char* chain : {"A", kChainBoxStart}) {
@@ -101,14 +101,14 @@ TEST(ResidueInput, CancelledColourShowsNothingAndColoursNothing)
     }
 }
 
-TEST(ResidueInput, AbsentResidueWithChainIsReportedWithoutAskingForAColour)
+TEST(ResiduePage, AbsentResidueWithChainIsReportedWithoutAskingForAColour)
 {
     Page page;
     EXPECT_EQ(page.colour("500", "A"), "Residue not found");
     EXPECT_EQ(page.colourAsked, 0);
 }
 
-TEST(ResidueInput, ListAsksOnceAndUsesOneColour)
+TEST(ResiduePage, ListAsksOnceAndUsesOneColour)
 {
     Page page;
     page.colour("5-8, 12", "A");
@@ -119,7 +119,7 @@ TEST(ResidueInput, ListAsksOnceAndUsesOneColour)
     EXPECT_EQ(page.input.listText, "5A, 6A, 7A, 8A, 12A, \r\n\r\n");
 }
 
-TEST(ResidueInput, Reverting)
+TEST(ResiduePage, Reverting)
 {
     Page page;
     page.colour("5-8, 12", "A");
@@ -137,7 +137,7 @@ TEST(ResidueInput, Reverting)
     EXPECT_EQ(page.revert("1-3", "A"), "Residue not Found");
 }
 
-TEST(ResidueInput, RevertingWholeChains)
+TEST(ResiduePage, RevertingWholeChains)
 {
     Page page;
     page.colour("*", "A");
@@ -154,7 +154,7 @@ TEST(ResidueInput, RevertingWholeChains)
     EXPECT_EQ(page.view.colouredCount(), 0);
 }
 
-TEST(ResidueInput, RevertAllResetsTheBoxes)
+TEST(ResiduePage, RevertAllResetsTheBoxes)
 {
     Page page;
     page.colour("5-8", "A");
