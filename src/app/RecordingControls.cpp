@@ -85,8 +85,7 @@ bool RecordingControls::initiateRecording()
         std::optional<std::string> folder = dialogs_.chooseImageFolder();
         if (!folder)
             return false;
-        view_.setDestinationFolderForImageDirectory(*folder);
-        return true;
+        return view_.setDestinationFolderForImageDirectory(*folder);
     }
     if (!fresh)
         return true;

@@ -12,14 +12,16 @@ public:
     virtual void resetSnapShotData() = 0;
     virtual int getSnapShotCounterInt() = 0;
     virtual std::string getSnapShotCounter() = 0;
-    virtual void saveSnapShots(const std::string& folder) = 0;
+    // False after the view's own message when a file could not be written.
+    virtual bool saveSnapShots(const std::string& folder) = 0;
     virtual void setImageCaptureInterval(float interval) = 0;
     virtual void startCapturingImages() = 0;
     virtual void stopCapturingImages() = 0;
     virtual void resetImageCapture() = 0;
     virtual int getImageCaptureCounterInt() = 0;
     virtual std::string getImageCaptureCounter() = 0;
-    virtual void setDestinationFolderForImageDirectory(const std::string& folder) = 0;
+    // False after the view's own message when the image sequence cannot be set up.
+    virtual bool setDestinationFolderForImageDirectory(const std::string& folder) = 0;
     virtual bool saveMovie(const std::string& path) = 0;
 };
 

@@ -20,7 +20,7 @@ struct FakeRecorder : RecordingView, RecordingDialogs {
     std::vector<std::string> calls;
     int samples = 0, frames = 0;
     bool taking = false, capturing = false;
-    bool movieOk = true;
+    bool movieOk = true, imagesOk = true;
     std::optional<std::string> folderAnswer = "/tmp/out", imageAnswer = "/tmp/img", movieAnswer = "/tmp/m.wmv";
 
     void log(const std::string& s) { calls.push_back(s); }
@@ -30,14 +30,14 @@ struct FakeRecorder : RecordingView, RecordingDialogs {
     void resetSnapShotData() override { taking = false, samples = 0, log("resetSnap"); }
     int getSnapShotCounterInt() override { return samples; }
     std::string getSnapShotCounter() override { return counter(samples); }
-    void saveSnapShots(const std::string& f) override { log("save " + f); }
+    bool saveSnapShots(const std::string& f) override { return log("save " + f), true; }
     void setImageCaptureInterval(float i) override { log("imageInterval " + std::to_string(i).substr(0, 4)); }
     void startCapturingImages() override { capturing = true, log("startCapture"); }
     void stopCapturingImages() override { capturing = false, log("stopCapture"); }
     void resetImageCapture() override { frames = 0, log("resetCapture"); }
     int getImageCaptureCounterInt() override { return frames; }
     std::string getImageCaptureCounter() override { return counter(frames); }
-    void setDestinationFolderForImageDirectory(const std::string& f) override { log("imageFolder " + f); }
+    bool setDestinationFolderForImageDirectory(const std::string& f) override { return log("imageFolder " + f), imagesOk; }
     bool saveMovie(const std::string& p) override { return log("movie " + p), movieOk; }
     std::optional<std::string> chooseTrajectoryFolder() override { return log("ask folder"), folderAnswer; }
     std::optional<std::string> chooseImageFolder() override { return log("ask images"), imageAnswer; }
@@ -132,6 +132,15 @@ TEST_F(Recording, CancelledImageFolderStartsNothing)
     fake.imageAnswer.reset();
     controls.captureButton();
     EXPECT_EQ(controls.capture.buttonText, "Start, F11");
+    EXPECT_FALSE(fake.capturing);
+    EXPECT_EQ(controls.captureState(), RecorderState::Idle);
+}
+
+TEST_F(Recording, RefusedImageFolderStartsNothing)
+{
+    controls.capture.exportImages = true;
+    fake.imagesOk = false;
+    controls.captureButton();
     EXPECT_FALSE(fake.capturing);
     EXPECT_EQ(controls.captureState(), RecorderState::Idle);
 }
