@@ -1,57 +1,44 @@
-// The device error warnings of the idle step: the four flags the servo thread sets, shown one after the other
-// and cleared by the user's answer. The dialogs are opened without blocking (the frame timer keeps ticking) and
-// answer through a callback.
+// The two device warning dialogs the view shows from its idle step. The shell's dialogs implement them; until it
+// installs its factory the view uses stand-ins that write the warning to standard error and answer OK at once.
 #pragma once
-#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 
-struct Errors;
+namespace OpenGLForm {
 
-enum class DeviceWarning { ForceExceeded = 0, VelocityExceeded, RateTooSlow, SurfacePenetrated };
+// OK 1, Cancel 2; the error dialog's Reset button answers 2.
+using DialogAnswer = std::function<void(int result)>;
 
-inline constexpr const char* kDeviceWarningTitle = "Haptic Feedback Error";
-// The text of the warning box with Reset; the slow-rate box has its own texts.
-const char* deviceWarningText(DeviceWarning warning);
-
-// Dialog results.
-inline constexpr int kDialogOK = 1;
-inline constexpr int kDialogCancel = 2;
-
-// What the warnings need of the view and its two dialogs.
-class DeviceWarningHost {
+// The slow-servo warning with its "never show this again" box.
+class SlowHapticErrorDialog {
 public:
-    virtual ~DeviceWarningHost() = default;
-    // "Tick the box to never show this message again" is ticked on the slow-rate box.
-    virtual bool slowRateSilenced() = 0;
-    // Opens the warning without waiting for it; answer runs once, on the UI thread, with the dialog result
-    // (kDialogOK, or kDialogCancel for Reset and the close box). It may run before openWarning returns.
-    virtual void openWarning(DeviceWarning warning, std::function<void(int result)> answer) = 0;
-    // The steps of a Reset answer.
-    virtual void restartHaptics() = 0;
-    virtual void setReconfigureMolecule(int f) = 0;
-    virtual void scaleProtein(float scale, float offset) = 0;
-    virtual void resetALL() = 0;
+    virtual ~SlowHapticErrorDialog() = default;
+    virtual bool getToggled() const = 0;
+    // Shown without blocking the frame timer; `answered` runs once, on the UI thread, when it closes.
+    virtual void show(DialogAnswer answered) = 0;
 };
 
-class DeviceWarnings {
+// The device error warning with the buttons OK and Reset.
+class ResetErrorDialog {
 public:
-    // waitingForUser is the view's flag: set while a warning awaits its answer.
-    DeviceWarnings(DeviceWarningHost& host, bool& waitingForUser) : host_(host), waiting_(waitingForUser) {}
-
-    // Once per idle step with the active device's flags: nothing while a warning is open; otherwise the set
-    // flags in the order force, velocity, slow rate, penetration, each answered before the next is shown.
-    // errors must stay alive until the warnings are answered or abandon() is called.
-    void check(Errors& errors);
-    // Forgets the open warning (its answer, when it comes, changes nothing) and clears waitingForUser: for a
-    // device object about to be deleted.
-    void abandon();
-
-private:
-    void showFrom(int first);
-    void answered(uint64_t generation, DeviceWarning warning, int result);
-
-    DeviceWarningHost& host_;
-    bool& waiting_;
-    Errors* errors_ = nullptr;
-    uint64_t generation_ = 0;
+    virtual ~ResetErrorDialog() = default;
+    virtual void setTitle(const std::string& title) = 0;
+    virtual void setText(const std::string& text) = 0;
+    virtual void setLocation(int x, int y) = 0;
+    virtual void show(DialogAnswer answered) = 0;
 };
+
+class DeviceWarningDialogs {
+public:
+    virtual ~DeviceWarningDialogs() = default;
+    virtual std::unique_ptr<SlowHapticErrorDialog> makeSlowHapticErrorBox() = 0;
+    virtual std::unique_ptr<ResetErrorDialog> makeMoveMessageBoxWithReset() = 0;
+};
+
+// Installed once, before the view is made; a second installation is refused (false).
+bool installDeviceWarningDialogs(DeviceWarningDialogs& dialogs);
+// The installed factory, else the stand-ins.
+DeviceWarningDialogs& deviceWarningDialogs();
+
+}  // namespace OpenGLForm

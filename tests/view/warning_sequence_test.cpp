@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "haptics/HapticTypes.h"
-#include "view/DeviceWarnings.h"
+#include "view/WarningSequence.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ const char* nameOf(DeviceWarning w)
 }
 
 // Dialogs that stay open until the test answers them, as the queued Qt dialogs do.
-struct FakeHost : DeviceWarningHost {
+struct FakeHost : WarningHost {
     Errors* errors = nullptr;
     bool silenced = false;
     int status = 0; // force feedback
@@ -100,7 +100,7 @@ std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> 
     return all;
 }
 
-TEST(DeviceWarnings, SequencesOfOneIdleStep)
+TEST(WarningSequence, SequencesOfOneIdleStep)
 {
     struct Case {
         const char* name;
@@ -139,7 +139,7 @@ TEST(DeviceWarnings, SequencesOfOneIdleStep)
         host.errors = &errors;
         host.silenced = c.silenced;
         bool waitingForUser = false;
-        DeviceWarnings warnings(host, waitingForUser);
+        WarningSequence warnings(host, waitingForUser);
         warnings.check(errors);
         for (int a : c.answers) {
             ASSERT_TRUE(waitingForUser);
@@ -153,7 +153,7 @@ TEST(DeviceWarnings, SequencesOfOneIdleStep)
     }
 }
 
-TEST(DeviceWarnings, AnswersGivenAtOnceRunTheSameSequence)
+TEST(WarningSequence, AnswersGivenAtOnceRunTheSameSequence)
 {
     Errors errors;
     set(errors, {true, true, false, true});
@@ -161,14 +161,14 @@ TEST(DeviceWarnings, AnswersGivenAtOnceRunTheSameSequence)
     host.answerAtOnce = true;
     host.immediateAnswers = {1, 2, 1};
     bool waitingForUser = false;
-    DeviceWarnings warnings(host, waitingForUser);
+    WarningSequence warnings(host, waitingForUser);
     warnings.check(errors);
     EXPECT_EQ(host.log, concat({{"open force", "open velocity"}, kReset, {"open penetration"}}));
     EXPECT_FALSE(waitingForUser);
     EXPECT_EQ(get(errors), (Flags{false, false, false, false}));
 }
 
-TEST(DeviceWarnings, ResetTurnsForceFeedbackOn)
+TEST(WarningSequence, ResetTurnsForceFeedbackOn)
 {
     for (int before : {0, 1}) {
         Errors errors;
@@ -176,20 +176,20 @@ TEST(DeviceWarnings, ResetTurnsForceFeedbackOn)
         FakeHost host;
         host.status = before;
         bool waitingForUser = false;
-        DeviceWarnings warnings(host, waitingForUser);
+        WarningSequence warnings(host, waitingForUser);
         warnings.check(errors);
         host.answer(kDialogCancel);
         EXPECT_EQ(host.status, 1) << before;
     }
 }
 
-TEST(DeviceWarnings, TicksWhileAWarningIsOpenChangeNothing)
+TEST(WarningSequence, TicksWhileAWarningIsOpenChangeNothing)
 {
     Errors errors;
     errors.forceExceeded = true;
     FakeHost host;
     bool waitingForUser = false;
-    DeviceWarnings warnings(host, waitingForUser);
+    WarningSequence warnings(host, waitingForUser);
     warnings.check(errors);
     // The frame timer keeps ticking; the servo thread keeps reporting.
     for (int tick = 0; tick < 500; ++tick) {
@@ -207,13 +207,13 @@ TEST(DeviceWarnings, TicksWhileAWarningIsOpenChangeNothing)
     EXPECT_FALSE(waitingForUser);
 }
 
-TEST(DeviceWarnings, SlowRateClosedComesBackAtTheNextIdleStep)
+TEST(WarningSequence, SlowRateClosedComesBackAtTheNextIdleStep)
 {
     Errors errors;
     errors.rateTooSlow = true;
     FakeHost host;
     bool waitingForUser = false;
-    DeviceWarnings warnings(host, waitingForUser);
+    WarningSequence warnings(host, waitingForUser);
     warnings.check(errors);
     host.answer(kDialogCancel);
     EXPECT_FALSE(waitingForUser);
@@ -229,14 +229,14 @@ TEST(DeviceWarnings, SlowRateClosedComesBackAtTheNextIdleStep)
     EXPECT_TRUE(errors.rateTooSlow);
 }
 
-TEST(DeviceWarnings, AbandonedWarningsAnswerIsIgnored)
+TEST(WarningSequence, AbandonedWarningsAnswerIsIgnored)
 {
     auto errors = std::make_unique<Errors>();
     errors->forceExceeded = true;
     errors->velocityExceeded = true;
     FakeHost host;
     bool waitingForUser = false;
-    DeviceWarnings warnings(host, waitingForUser);
+    WarningSequence warnings(host, waitingForUser);
     warnings.check(*errors);
     warnings.abandon();
     EXPECT_FALSE(waitingForUser);
@@ -252,7 +252,7 @@ TEST(DeviceWarnings, AbandonedWarningsAnswerIsIgnored)
     EXPECT_FALSE(fresh.surfacePenetrated);
 }
 
-TEST(DeviceWarnings, Texts)
+TEST(WarningSequence, Texts)
 {
     EXPECT_STREQ(deviceWarningText(DeviceWarning::ForceExceeded),
                  "You have exceeded the maximum force for the device. Please do not press too hard.");
