@@ -19,6 +19,7 @@
 #include "surface/SurfaceWorker.h"
 #include "view/DeviceWarnings.h"
 #include "view/ViewGlobals.h"
+#include "view/input/MouseStylus.h"
 
 class Atom;
 class CwmvFile;
@@ -157,8 +158,66 @@ public:
     void closeMolecule();
 
     // ---- Input and camera (Input.cpp) ----
+    // Mouse positions are the main window's client coordinates; the main window forwards every button
+    // press, release, move and wheel step here.
+    void leftMouseDown(int x, int y);
+    // True while a handle is held (the capture size texts then need refreshing).
+    bool motion(int x, int y, bool leftButton);
+    void leftMouseUp(int x, int y);
+    // Cursor tests on the last cursor position, asked in this order; the first true one picks the cursor.
+    bool OverDraggableControlNWSE();
+    bool OverDraggableControlNESW();
+    bool OverMoveableControl();
+    bool InCanvas();
+    void scrollUpView();
+    void scrollDownView();
+    void scrollUpView(float amount);
+    void scrollDownView(float amount);
+    void scrollUp();
+    void scrollDown();
+    void scrollUp(float amount) { translationVector.z += amount; }
+    void scrollDown(float amount) { translationVector.z -= amount; }
+    void updateBasedOnCamera();
+    void setCaptureAreaToWindow(bool b);
+    void setShowCaptureArea(bool b) { showCaptureArea = b; }
+    void setHapticsTranslate(bool newState);
+    void setHapticTranslateAmount(float newAmount);
+    bool checkToggle();
+    void keyboardUp(int) {}
+    void keyboardDown(int key);
+    void setHatpicState(bool) {}
+    void startRotate() { rotateMol = true; }
+    void setTranslateVariable(bool newState) { hapticsTransformations = newState; }
+    bool getTranslates();
+    void mouseDownRotate(int newX, int newY);
+    void updateMoleculePosition(int newX, int newY);
+    void mouseDownTranslate(int newX, int newY);
+    void mouseUpTranslate(int newX, int newY);
+    void updateMoleculeTranslation(int newX, int newY);
+    // The simulated stylus from the mouse while Shift is held. Each is true when the event belongs to the
+    // stylus: the main window then skips leftMouseDown, or the wheel zoom; motion and leftMouseUp run always.
+    bool stylusMouseMove(int x, int y, bool shift);
+    bool stylusMouseDown(int x, int y, bool leftButton, bool shift);
+    bool stylusMouseUp(int x, int y, bool leftButton);
+    bool stylusMouseWheel(int delta, bool shift);
 
     // ---- Residue commands (ResidueCommands.cpp) ----
+    // The chain lists and the residue table of the molecule just read (start-up, right after reading).
+    void buildChainLists();
+    bool addNewResidue(const std::string& residueLabel, Vector3d colour, int residueInt);
+    bool checkResChain(const std::string& residueLabel, int res);
+    bool checkResiduesInAllChains(const std::string& residueLabel, int resInt, Vector3d colour);
+    bool addAllResidues(char chainID, Vector3d colour);
+    bool removeResidue(const std::string& residueLabel, int residueInt, bool chainSpecified);
+    bool removeAllResidues(char chainID);
+    void removeAllResidues();
+    int findMaxRes(char chainID);
+    std::string getListOfChains();
+    // Re-uploads the atom colours and gives the whole new text of the residue list box.
+    std::string updateLists();
+    bool checkForResidueExist(const std::string& residueLabel);
+    bool checkForChainIDExist(const std::string& residueLabel, const std::string& chainID, bool& carryOn);
+    bool checkForConstantResidueExist(const std::string& residueLabel, const std::string& chainID, bool& carryOn);
 
     // ---- Recording (Recording.cpp) ----
     // The frame's hooks: the trajectory sample first of all, the frame capture after the inset.
@@ -258,6 +317,7 @@ public:
     bool fitToWindow = false;
     bool showCaptureArea = false;
     GLuint resizeWindowHandleTexture = 0, moveVideoCaptureTexture = 0;
+    view::MouseStylus mouseStylus;  // off while a hand script drives the simulated device
 
     // Recording.
     bool takingSnapShots = false, capturingImages = false;
