@@ -2,13 +2,13 @@
 #pragma once
 #include <string>
 
-#include "app/RecordingView.h"
+#include "app/RecorderView.h"
 #include "app/ResidueView.h"
 #include "geometry/Vector3d.h"
 
 class QProgressBar;
 
-class CommandView : public RecordingView, public ResidueView {
+class CommandView : public RecorderView, public ResidueView {
 public:
     // File > Open and the molecule's state.
     virtual bool proteinStatus() = 0;

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "app/RecordingView.h"
+#include "app/RecorderView.h"
 
 inline const char* const kTrajectoryStart = "Start, F6";
 inline const char* const kTrajectoryStop = "Stop, F7";
@@ -13,7 +13,7 @@ enum class RecorderState { Idle, Running, Paused };
 
 class RecordingControls {
 public:
-    RecordingControls(RecordingView& view, RecordingDialogs& dialogs) : view_(view), dialogs_(dialogs) {}
+    RecordingControls(RecorderView& view, RecorderDialogs& dialogs) : view_(view), dialogs_(dialogs) {}
 
     // The controls of the page, copied in before and out after each handler.
     struct Trajectory {
@@ -55,6 +55,6 @@ private:
     void startTrajectory();
     void stopTrajectory();
 
-    RecordingView& view_;
-    RecordingDialogs& dialogs_;
+    RecorderView& view_;
+    RecorderDialogs& dialogs_;
 };

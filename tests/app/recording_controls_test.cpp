@@ -16,7 +16,7 @@ std::string counter(int n)
 }
 
 // Records the view calls in order and keeps the two counters as the view would.
-struct FakeRecorder : RecordingView, RecordingDialogs {
+struct FakeRecorder : RecorderView, RecorderDialogs {
     std::vector<std::string> calls;
     int samples = 0, frames = 0;
     bool taking = false, capturing = false;

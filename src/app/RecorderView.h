@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-class RecordingView {
+class RecorderView {
 public:
-    virtual ~RecordingView() = default;
+    virtual ~RecorderView() = default;
     virtual void setSnapShotInterval(float interval) = 0;
     virtual void startTakingSnapShots() = 0;
     virtual void stopTakingSnapShots() = 0;
@@ -26,9 +26,9 @@ public:
 };
 
 // Each returns the chosen path, or nothing when the dialog was cancelled.
-class RecordingDialogs {
+class RecorderDialogs {
 public:
-    virtual ~RecordingDialogs() = default;
+    virtual ~RecorderDialogs() = default;
     virtual std::optional<std::string> chooseTrajectoryFolder() = 0;
     virtual std::optional<std::string> chooseImageFolder() = 0;
     virtual std::optional<std::string> chooseMovieFile() = 0;
