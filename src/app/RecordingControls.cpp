@@ -78,14 +78,14 @@ void RecordingControls::setSync(bool ticked)
 
 bool RecordingControls::initiateRecording()
 {
+    // The interval goes to the view first, so that a movie made here plays at the rate it is recorded at.
+    view_.setImageCaptureInterval(float(capture.interval));
     const bool fresh = view_.getImageCaptureCounterInt() <= 0;
     if (capture.exportImages) {
         if (!fresh)
             return true;
         std::optional<std::string> folder = dialogs_.chooseImageFolder();
-        if (!folder)
-            return false;
-        return view_.setDestinationFolderForImageDirectory(*folder);
+        return folder && view_.setDestinationFolderForImageDirectory(*folder);
     }
     if (!fresh)
         return true;
@@ -93,21 +93,9 @@ bool RecordingControls::initiateRecording()
     return file && view_.saveMovie(*file);
 }
 
-void RecordingControls::captureButton()
+void RecordingControls::startCapture()
 {
-    if (capture.buttonText == kCaptureStop) {
-        view_.stopCapturingImages();
-        capture.buttonText = kCaptureStart;
-        if (capture.sync)
-            stopTrajectory();
-        return;
-    }
-    if (capture.buttonText != kCaptureStart)
-        return;
-    // The interval goes to the view first, so that a movie made below plays at the rate it is recorded at.
     view_.setImageCaptureInterval(float(capture.interval));
-    if (!initiateRecording())
-        return;
     view_.startCapturingImages();
     capture.buttonText = kCaptureStop;
     capture.intervalEnabled = false;
@@ -115,6 +103,22 @@ void RecordingControls::captureButton()
         trajectory.interval = capture.interval;
         startTrajectory();
     }
+}
+
+void RecordingControls::stopCapture()
+{
+    view_.stopCapturingImages();
+    capture.buttonText = kCaptureStart;
+    if (capture.sync)
+        stopTrajectory();
+}
+
+void RecordingControls::captureButton()
+{
+    if (capture.buttonText == kCaptureStop)
+        stopCapture();
+    else if (capture.buttonText == kCaptureStart && initiateRecording())
+        startCapture();
 }
 
 void RecordingControls::resetCapture()

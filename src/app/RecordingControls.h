@@ -42,8 +42,12 @@ public:
     void saveTrajectory();    // saveRecordData
     void setSync(bool ticked);
 
+    // Prepares the image folder or the movie before a capture starts; false when nothing may start.
     bool initiateRecording();
-    void captureButton();  // startRecordingImages, and F11 or F12 when its text matches
+    // After initiateRecording gave true (the button and F11), and the stop (the button and F12).
+    void startCapture();
+    void stopCapture();
+    void captureButton();  // startRecordingImages
     void resetCapture();   // resetImages
 
     // Any recording back to idle, as before the molecule it belongs to is closed.

@@ -112,7 +112,7 @@ TEST_F(Recording, SyncResetsTheTrajectoryAndCaptureDrivesIt)
 
     controls.capture.exportImages = true;
     controls.captureButton();
-    EXPECT_EQ(take(), (Calls{"imageInterval 0.50", "ask images", "imageFolder /tmp/img", "startCapture",
+    EXPECT_EQ(take(), (Calls{"imageInterval 0.50", "ask images", "imageFolder /tmp/img", "imageInterval 0.50", "startCapture",
                              "snapInterval 0.50", "startSnap"}));
     EXPECT_EQ(controls.trajectory.buttonText, "Stop, F7");
     EXPECT_FALSE(controls.trajectory.intervalEnabled);
@@ -149,7 +149,7 @@ TEST_F(Recording, MovieIsMadeAfterTheIntervalIsApplied)
 {
     controls.capture.interval = 0.1;
     controls.captureButton();
-    EXPECT_EQ(take(), (Calls{"imageInterval 0.10", "ask movie", "movie /tmp/m.wmv", "startCapture"}));
+    EXPECT_EQ(take(), (Calls{"imageInterval 0.10", "ask movie", "movie /tmp/m.wmv", "imageInterval 0.10", "startCapture"}));
     EXPECT_EQ(controls.captureState(), RecorderState::Running);
     EXPECT_FALSE(controls.capture.intervalEnabled);
 }
@@ -174,7 +174,7 @@ TEST_F(Recording, CaptureContinuesOnceAFrameExistsAndAsksAgainAfterReset)
     EXPECT_EQ(controls.captureState(), RecorderState::Paused);
     take();
     controls.captureButton();
-    EXPECT_EQ(take(), (Calls{"imageInterval 0.03", "startCapture"}));
+    EXPECT_EQ(take(), (Calls{"imageInterval 0.03", "imageInterval 0.03", "startCapture"}));
     controls.refreshCounters();
     EXPECT_EQ(controls.capture.countText, "No. of Samples: 0004");
     controls.resetCapture();
@@ -182,7 +182,7 @@ TEST_F(Recording, CaptureContinuesOnceAFrameExistsAndAsksAgainAfterReset)
     EXPECT_EQ(controls.captureState(), RecorderState::Idle);
     EXPECT_EQ(controls.capture.countText, "No. of Samples: 0000");
     controls.captureButton();
-    EXPECT_EQ(take(), (Calls{"imageInterval 0.03", "ask movie", "movie /tmp/m.wmv", "startCapture"}));
+    EXPECT_EQ(take(), (Calls{"imageInterval 0.03", "ask movie", "movie /tmp/m.wmv", "imageInterval 0.03", "startCapture"}));
 }
 
 TEST_F(Recording, ResetAllBringsBothRecordersToIdle)
