@@ -3,12 +3,14 @@
 #include <QColorDialog>
 #include <cstdio>
 
+#include "platform/ui/Dialogs.h"
+
 Vector3d chooseColour(QColorDialog& dialog)
 {
-    if (dialog.exec() != QDialog::Accepted)
+    std::optional<std::array<int, 3>> c = ui::runColourDialog(dialog);
+    if (!c)
         return kNoColour;
-    const QColor c = dialog.selectedColor();
-    std::printf("%d %d %d\n", c.red(), c.green(), c.blue());
+    std::printf("%d %d %d\n", (*c)[0], (*c)[1], (*c)[2]);
     std::fflush(stdout);
-    return Vector3d(float(c.red()) / 255.0f, float(c.green()) / 255.0f, float(c.blue()) / 255.0f);
+    return Vector3d(float((*c)[0]) / 255.0f, float((*c)[1]) / 255.0f, float((*c)[2]) / 255.0f);
 }

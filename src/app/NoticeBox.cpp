@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "platform/ui/ModalRunner.h"
+
 namespace {
 std::function<void(const Notice&)>& sink()
 {
@@ -19,9 +21,8 @@ void showNotice(QWidget* parent, const Notice& notice)
         sink()(notice);
         return;
     }
-    const QString text = QString::fromStdString(notice.text), caption = QString::fromStdString(notice.caption);
-    if (notice.icon == Notice::Icon::Information)
-        QMessageBox::information(parent, caption, text);
-    else
-        QMessageBox::warning(parent, caption, text);
+    QMessageBox box(notice.icon == Notice::Icon::Information ? QMessageBox::Information : QMessageBox::Warning,
+                    QString::fromStdString(notice.caption), QString::fromStdString(notice.text), QMessageBox::Ok,
+                    parent);
+    ui::runModal(box);
 }

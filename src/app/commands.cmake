@@ -9,6 +9,6 @@ tessomar_library(tessomar_app_logic
 
 # The commands' small Qt pieces.
 tessomar_library(tessomar_app_widgets
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WheelToFocus.cpp ${CMAKE_CURRENT_LIST_DIR}/ColourChoice.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ColourChoice.cpp
           ${CMAKE_CURRENT_LIST_DIR}/NoticeBox.cpp
-  LIBS tessomar_geometry Qt6::Widgets)
+  LIBS tessomar_geometry tessomar_ui_services Qt6::Widgets)

@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QColorDialog>
-#include <QSlider>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include "app/ColourChoice.h"
-#include "app/WheelToFocus.h"
 #include "support/QtApplication.h"
 
 namespace {
@@ -17,28 +13,6 @@ class Widgets : public testing::Test {
 protected:
     static void SetUpTestSuite() { testsupport::qtApplication(); }
 };
-
-TEST_F(Widgets, WheelOverTheTrackBarIsConsumedAndMovesTheFocus)
-{
-    QWidget page;
-    auto* slider = new QSlider(Qt::Horizontal, &page);
-    slider->setRange(1, 100);
-    slider->setValue(20);
-    auto* box = new QCheckBox("Vary transparency with distance", &page);
-    box->move(0, 40);
-    new WheelToFocus(slider, box);
-    page.show();
-    page.activateWindow();
-    slider->setFocus();
-    QPointF at(slider->width() / 2.0, slider->height() / 2.0);
-    for (int delta : {120, -120, 480}) {
-        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(slider, &wheel);
-        EXPECT_EQ(slider->value(), 20) << delta;
-    }
-    EXPECT_EQ(page.focusWidget(), box);
-}
 
 TEST_F(Widgets, ColourChoiceGivesZeroToOneAndWritesTheBytes)
 {
