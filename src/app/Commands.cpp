@@ -32,19 +32,22 @@ const char* const kLoadFailed = "A Problem initializing the protein has occured.
 
 // The recording page's widgets and the controls' plain state, copied both ways around every handler (the keys
 // F6 and F7 change the widgets directly).
+// The control's own state: the page itself is disabled while no molecule is explored.
+bool ownEnabled(const QWidget* control) { return !control->testAttribute(Qt::WA_ForceDisabled); }
+
 void pull(Form1& w, RecordingControls& r)
 {
     auto& t = r.trajectory;
     t.buttonText = w.startRecordButton->text().toStdString();
-    t.buttonEnabled = w.startRecordButton->isEnabled();
-    t.resetEnabled = w.resetRecordData->isEnabled();
-    t.saveEnabled = w.saveRecordData->isEnabled();
-    t.intervalEnabled = w.recordTimeInterval->isEnabled();
+    t.buttonEnabled = ownEnabled(w.startRecordButton);
+    t.resetEnabled = ownEnabled(w.resetRecordData);
+    t.saveEnabled = ownEnabled(w.saveRecordData);
+    t.intervalEnabled = ownEnabled(w.recordTimeInterval);
     t.interval = w.recordTimeInterval->value();
     t.countText = w.recordSampleCount->text().toStdString();
     auto& c = r.capture;
     c.buttonText = w.startRecordingImages->text().toStdString();
-    c.intervalEnabled = w.recordImageCaptureInterval->isEnabled();
+    c.intervalEnabled = ownEnabled(w.recordImageCaptureInterval);
     c.interval = w.recordImageCaptureInterval->value();
     c.countText = w.recordImageSamplesCount->text().toStdString();
     c.sync = w.syncTraj->isChecked();
@@ -122,7 +125,10 @@ void Form1::endAfterFailure(int status)
         timer1->stop();
         view_->shutdown();
     }
-    QCoreApplication::exit(status);
+    if (exitProgram)
+        exitProgram(status);
+    else
+        QCoreApplication::exit(status);
 }
 
 // File menu.

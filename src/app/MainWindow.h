@@ -277,6 +277,9 @@ public:
     // The colour dialog: a chosen colour as RGB 0 to 1, a cancelled one as (-1, -1, -1).
     Vector3d getColor();
 
+    // Ends the message loop with a status after a failed open; tests record it instead.
+    std::function<void(int status)> exitProgram;
+
     // Event handlers of the window.
     void Form1_KeyDown(int functionKey, bool modified);
     void Form1_KeyUp(int functionKey, bool modified);

@@ -66,8 +66,11 @@ void Form1::displayChainList_Click()
     MoveableMessageBoxDialog box(this);
     box.setMessageTitle(QStringLiteral("List of Chains found in the PDB file"));
     box.setPictureVisibility(false);
-    box.setMessageText(QStringLiteral("List of Chains: ") +
-                       QString::fromLatin1(commands().view->getListOfChains().c_str()));
+    const std::string chains = commands().view->getListOfChains();
+    // A blank chain is held as NUL, which would cut the text short: it is shown as the blank it was.
+    QString text = QString::fromLatin1(chains.data(), qsizetype(chains.size()));
+    text.replace(QChar(0), QChar(' '));
+    box.setMessageText(QStringLiteral("List of Chains: ") + text);
     ui::runModal(box, QPoint(100, 100));
 }
 
