@@ -57,6 +57,11 @@ public:
     virtual bool checkToggle() = 0;
     virtual void setHapticsTranslate(bool on) = 0;
     virtual void setHapticTranslateAmount(float amount) = 0;
+    // The simulated stylus on the mouse while Shift is held; true when the event was the stylus's.
+    virtual bool stylusMouseMove(int x, int y, bool shift) = 0;
+    virtual bool stylusMouseDown(int x, int y, bool leftButton, bool shift) = 0;
+    virtual bool stylusMouseUp(int x, int y, bool leftButton) = 0;
+    virtual bool stylusMouseWheel(int delta, bool shift) = 0;
 
     // Recording.
     virtual std::string getSnapShotCounter() = 0;

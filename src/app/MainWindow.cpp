@@ -23,9 +23,8 @@
 #include <QStylePainter>
 #include <QTabWidget>
 
-#include <chrono>
-
 #include "app/DockPanel.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FrameTimer.h"
 #include "platform/ui/MaxLengthValidator.h"
@@ -85,9 +84,26 @@ QCheckBox* check(QWidget* parent, const QString& text, int x, int y, bool checke
     return c;
 }
 
+// A push button whose text wraps onto several lines when the design width is too narrow for the font here.
+class WrappingButton : public QPushButton {
+public:
+    WrappingButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.drawText(rect().adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+};
+
 QPushButton* button(QWidget* parent, const QString& text, int x, int y, int w, int h)
 {
-    auto* b = new QPushButton(text, parent);
+    auto* b = new WrappingButton(text, parent);
     b->setGeometry(x, y, w, h);
     return b;
 }
@@ -114,23 +130,6 @@ QDoubleSpinBox* numeric(QWidget* parent, int x, int y, int w, int h, double valu
     n->setValue(value);
     return n;
 }
-
-// A push button whose text wraps onto several lines, for the tall narrow buttons of the residue page.
-class WrappingButton : public QPushButton {
-public:
-    WrappingButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.text.clear();
-        painter.drawControl(QStyle::CE_PushButton, option);
-        painter.drawText(rect().adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap, text());
-    }
-};
 
 // A page of the tab control: a docking panel, in a scroll area when its content may not fit.
 DockPanel* addPage(QTabWidget* tabs, const char* text, bool scrolls)
@@ -195,11 +194,7 @@ void Form1::MarshalString(const QString& text, std::string& out)
 
 void Form1::construct(const ViewFactory& makeView)
 {
-    readCounter = [] {
-        return std::int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count());
-    };
+    readCounter = [] { return std::int64_t(ui::performanceCounter()); };
 
     // 1. The dialogs kept for the window's life.
     opfdlg = new QFileDialog(this, QStringLiteral("Open"));
@@ -228,7 +223,7 @@ void Form1::construct(const ViewFactory& makeView)
     firstEntry = false;
     setExplorationPagesEnabled(false);
     path = QDir::homePath();
-    ticksPerSecond = 1000000000;
+    ticksPerSecond = ui::performanceFrequency();
     const bool stereo = view_->getStereoSupport();
     render3DMode2->setEnabled(stereo);
     swapEyes2->setEnabled(stereo);
@@ -263,6 +258,9 @@ void Form1::InitializeComponent()
     buildResiduePage();
     buildRecordingPage();
     tabControl1->setCurrentIndex(0);
+    // A page whose controls do not fit the window's width scrolls sideways instead of cutting them off.
+    for (QWidget* page : {TransformTab, renderingOptions, viewingTab})
+        page->setMinimumWidth(page->childrenRect().right() + 4);
 
     scaleProgressBar = new QProgressBar(this);
     scaleProgressBar->setStyleSheet(QStringLiteral("background-color: #202020;"));
@@ -363,7 +361,6 @@ void Form1::buildOptionsPage()
     showBackbone = check(lightingOptions, QStringLiteral("Backbone Trace, F4"), 4, 71);
     chooseBackgroundColor = button(lightingOptions, QStringLiteral("Choose Background Colour"), 165, 14, 123, 59);
     chooseBackgroundColor->setFont(fontOf(9.75));
-    chooseBackgroundColor->setStyleSheet(QStringLiteral("text-align: center;"));
     colourChains = button(lightingOptions, QStringLiteral("Colour Chains"), 165, 75, 123, 25);
     colourChains->setFont(fontOf(9));
 
@@ -418,10 +415,8 @@ void Form1::buildResiduePage()
     chainIDBox->setValidator(new ui::MaxLengthValidator(chainIDBox, 1));
     performSearch = button(groupBox2, QStringLiteral("Colour Residue..."), 3, 56, 175, 27);
     removeRes = button(groupBox2, QStringLiteral("Revert residue colour to CPK"), 184, 56, 208, 27);
-    removeAll = new WrappingButton(QStringLiteral("Colour all residues with CPK colouring"), groupBox2);
-    removeAll->setGeometry(398, 21, 113, 62);
-    displayChainList = new WrappingButton(QStringLiteral("Display Chain list"), groupBox2);
-    displayChainList->setGeometry(514, 21, 65, 62);
+    removeAll = button(groupBox2, QStringLiteral("Colour all residues with CPK colouring"), 398, 21, 113, 62);
+    displayChainList = button(groupBox2, QStringLiteral("Display Chain list"), 514, 21, 65, 62);
     residueListBox = new QPlainTextEdit(groupBox2);
     residueListBox->setGeometry(585, 18, 221, 97);
     residueListBox->setReadOnly(true);

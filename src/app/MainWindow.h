@@ -58,7 +58,7 @@ public:
     // its recordings, molecule and device, and ends the message loop with status 0. Runs once.
     void orderlyShutdown();
 
-    // The performance counter the frame rate is measured with (steady clock nanoseconds unless replaced).
+    // The performance counter the frame rate is measured with (the program clock unless a test replaces it).
     std::function<std::int64_t()> readCounter;
 
     FrameView& view() { return *view_; }
@@ -283,10 +283,11 @@ public:
     // Event handlers of the window.
     void Form1_KeyDown(int functionKey, bool modified);
     void Form1_KeyUp(int functionKey, bool modified);
-    void Form1_MouseMove(int x, int y, bool leftButton);
-    void Form1_MouseDown(int x, int y);
-    void Form1_MouseUp(int x, int y);
-    void Form1_MouseWheel(int delta);
+    // Shift gives the mouse to the simulated stylus (what it takes, the capture-area handles and zoom skip).
+    void Form1_MouseMove(int x, int y, bool leftButton, bool shift = false);
+    void Form1_MouseDown(int x, int y, bool leftButton = true, bool shift = false);
+    void Form1_MouseUp(int x, int y, bool leftButton = true);
+    void Form1_MouseWheel(int delta, bool shift = false);
     void Form1_SizeChanged();
 
     // The window's outer size (frame included), which the canvas size follows.

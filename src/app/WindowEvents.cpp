@@ -147,27 +147,32 @@ void Form1::act(KeyAction action)
     }
 }
 
-void Form1::Form1_MouseMove(int x, int y, bool leftButton)
+void Form1::Form1_MouseMove(int x, int y, bool leftButton, bool shift)
 {
     setFocus();  // so that the wheel reaches the window
+    view_->stylusMouseMove(x, y, shift);
     if (view_->motion(x, y, leftButton)) {
         captureWidth->setText(QString::fromStdString(StatusText::captureWidth(view_->getCaptureWidth())));
         captureHeight->setText(QString::fromStdString(StatusText::captureHeight(view_->getCaptureHeight())));
     }
 }
 
-void Form1::Form1_MouseDown(int x, int y)
+void Form1::Form1_MouseDown(int x, int y, bool leftButton, bool shift)
 {
-    view_->leftMouseDown(x, y);
+    if (!view_->stylusMouseDown(x, y, leftButton, shift))
+        view_->leftMouseDown(x, y);
 }
 
-void Form1::Form1_MouseUp(int x, int y)
+void Form1::Form1_MouseUp(int x, int y, bool leftButton)
 {
+    view_->stylusMouseUp(x, y, leftButton);
     view_->leftMouseUp(x, y);
 }
 
-void Form1::Form1_MouseWheel(int delta)
+void Form1::Form1_MouseWheel(int delta, bool shift)
 {
+    if (view_->stylusMouseWheel(delta, shift))
+        return;
     if (delta > 0) {
         view_->scrollUpView();
         view_->updateBasedOnCamera();
@@ -204,24 +209,27 @@ void Form1::Form1_SizeChanged()
 void Form1::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    Form1_MouseMove(p.x(), p.y(), (event->buttons() & Qt::LeftButton) != 0);
+    Form1_MouseMove(p.x(), p.y(), (event->buttons() & Qt::LeftButton) != 0,
+                    (event->modifiers() & Qt::ShiftModifier) != 0);
 }
 
 void Form1::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    Form1_MouseDown(p.x(), p.y());
+    Form1_MouseDown(p.x(), p.y(), event->button() == Qt::LeftButton, (event->modifiers() & Qt::ShiftModifier) != 0);
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    Form1_MouseUp(p.x(), p.y());
+    Form1_MouseUp(p.x(), p.y(), event->button() == Qt::LeftButton);
 }
 
 void Form1::wheelEvent(QWheelEvent* event)
 {
-    Form1_MouseWheel(event->angleDelta().y());
+    // Some platforms turn a wheel held with Shift into a sideways one.
+    const QPoint d = event->angleDelta();
+    Form1_MouseWheel(d.y() != 0 ? d.y() : d.x(), (event->modifiers() & Qt::ShiftModifier) != 0);
 }
 
 void Form1::resizeEvent(QResizeEvent* event)

@@ -17,7 +17,11 @@
 #include "render/Labels.h"
 #include "render/ShadowMapper.h"
 #include "surface/SurfaceWorker.h"
+#include "view/CaptureArea.h"
+#include "view/DeviceObjects.h"
 #include "view/DeviceWarnings.h"
+#include "view/StartupServices.h"
+#include "view/WarningSequence.h"
 #include "view/ViewGlobals.h"
 #include "view/input/MouseStylus.h"
 
@@ -154,8 +158,48 @@ public:
     void toggleDualViewport() { multiview = !multiview; }
 
     // ---- Start-up and close (StartupClose.cpp) ----
-    void checkErrorsinHaptics();
+    // File > Open runs: resetALL and closeMolecule when a molecule is loaded, initializeHaptics, initializeProtein,
+    // the title, RenderSingleFrameAndComputeHapticStructures, then setReconfigureMolecule(1).
+    // Starts the device objects (the earlier ones are released first); true when a device is in use.
+    bool initializeHaptics(QProgressBar* statusBarProgressBar);
+    // Reads the file and prepares the molecule; the level used, 0 when the file could not be read.
+    int initializeProtein(int renderingQuality, const std::string& input);
+    // One frame, then the load pass behind the progress window, the hydrogen meshes and the surface worker.
+    // A grid refused by the load pass, or a full surface list, ends the program through the fatal way out.
+    void RenderSingleFrameAndComputeHapticStructures();
+    // Stops the worker, detaches the molecule from the device and deletes it; the servo thread keeps running.
     void closeMolecule();
+    void resetALL();
+    // Once per idle step: a capacity stop the surface build recorded, then the device warnings.
+    void checkErrorsinHaptics();
+    void restartHaptics();
+    void setNewSphereSize(float newHapticRadius);
+    void setSphereResolution(int* level);
+    void setGraphicsQuality(int level);
+    void scaleHapticRadius(float newScale);
+    void fireFloodFillThread();
+    void terminateFloodFillThread();
+    // The one orderly way out, for Exit, the window's close and every fatal message, after the shell has stopped
+    // the frame timer: the warnings forgotten, a running movie finished, the molecule closed (worker joined), the
+    // scheduler stopped and the device objects deleted. Nothing runs on another thread afterwards; a second call
+    // does nothing. The shell then leaves.
+    void shutdown();
+
+    // State queries of the main window.
+    bool getProteinState() const;
+    bool proteinStatus() const { return getProteinState(); }
+    bool hasProteinLoaded() const { return finishedLoadingProtein; }
+    bool getHaptics() const { return haptics != nullptr; }
+    bool pollHapticFirstEntry();
+    void getContactAtoms(std::string& oneS, std::string& twoS, std::string& threeS);
+    void getContactAtoms(int* atomOneId, int* atomTwoId, int* atomThreeId);
+    Atom* getCurrentAtom();
+    float getHapticRate();
+    void setReconfigureMolecule(int f);
+    int getReconfigureMolecule();
+    bool showPBar();
+    bool getFirstLoad() const { return firstLoad; }
+    void setFirstLoad(bool b) { firstLoad = b; }
 
     // ---- Input and camera (Input.cpp) ----
     // Mouse positions are the main window's client coordinates; the main window forwards every button
@@ -202,8 +246,6 @@ public:
     bool stylusMouseWheel(int delta, bool shift);
 
     // ---- Residue commands (ResidueCommands.cpp) ----
-    // The chain lists and the residue table of the molecule just read (start-up, right after reading).
-    void buildChainLists();
     bool addNewResidue(const std::string& residueLabel, Vector3d colour, int residueInt);
     bool checkResChain(const std::string& residueLabel, int res);
     bool checkResiduesInAllChains(const std::string& residueLabel, int resInt, Vector3d colour);
@@ -220,14 +262,60 @@ public:
     bool checkForConstantResidueExist(const std::string& residueLabel, const std::string& chainID, bool& carryOn);
 
     // ---- Recording (Recording.cpp) ----
-    // The frame's hooks: the trajectory sample first of all, the frame capture after the inset.
+    // The frame's hooks: the trajectory sample first of all (called while takingSnapShots, with or without a
+    // molecule), the frame capture after the inset (called while capturingImages). Each checks its interval.
     void trajectorySampleStep();
     void frameCaptureStep();
 
+    // Trajectory: samples of the contact point in molecule coordinates, every snapShotInterval seconds while
+    // running. Start appends to the samples kept; only reset clears them.
+    void setSnapShotInterval(float interval);
+    void startTakingSnapShots();
+    void stopTakingSnapShots();
+    void resetSnapShotData();
+    // One sample now; nothing without a started device.
+    void recordSnapShotData();
+    // probeTrajectory_<base>_1_<N>.pdb and a copy of the loaded file into directoryName. False, after a message
+    // for each failure, when a file could not be written; false without one when no molecule or device exists.
+    bool saveSnapShots(const std::string& directoryName);
+    void showTrajectory(bool trajectory);
+    bool isTakingSnapShots() const { return takingSnapShots; }
+    int getSnapShotCounterInt() const;
+    std::string getSnapShotCounter() const;
+
+    // Frame capture of the capture area, every imageCaptureInterval seconds while running, into the movie or
+    // the image sequence. The first start needs a set-up (setDestinationFolderForImageDirectory or saveMovie,
+    // which freeze the capture area); stop and start go on with the same sequence until resetImageCapture.
+    void SetExportToMovie(bool m);
+    void SetExportToImages(bool m);
+    void setImageCaptureInterval(float interval);
+    // imageSequence_<base>_<n>.png in directoryName, with a copy of the loaded file; false (after a message)
+    // when the capture area is empty.
+    bool setDestinationFolderForImageDirectory(const std::string& directoryName);
+    // The movie file for the capture area at the current interval; false after its message.
+    bool saveMovie(const std::string& filename);
+    void startCapturingImages();
+    void stopCapturingImages();
+    void resetImageCapture();
+    // False also after a failed image write stopped the capture by itself.
+    bool isCapturingImages() const { return capturingImages; }
+    int getImageCaptureCounterInt() const;
+    std::string getImageCaptureCounter() const;
+    std::string getCaptureWidth() const;
+    std::string getCaptureHeight() const;
+    // The area being recorded: the one frozen at set-up while frames exist or a capture runs, else the live one.
+    recording::CaptureRect captureRect() const;
+
     // ---- Inset and capture overlay (Inset.cpp) ----
-    // The frame's hooks: the probe-camera inset after the scene, the capture-area overlay last.
+    // The frame's hooks: the probe-camera inset after the scene (called while showProbeCamView), the
+    // capture-area overlay last (called while showCaptureArea).
     void probeCamInsetStep();
     void captureAreaOverlayStep();
+    // The inset's scene: the probe (with drawProbe and an active device), the molecule, the base plane and the
+    // workspace box.
+    void draw2DwithoutShaders(bool drawProbe, bool drawProtein);
+    // An initialised molecule is loaded: the frame draws it, with the inset and the overlay.
+    bool moleculeShown() const;
 
     // ==== Fields ====
 
@@ -329,6 +417,8 @@ public:
     std::vector<unsigned char> image_data;
     std::unique_ptr<CwmvFile> wmvFile;
     int32_t VIDEO_WIDTH = 1280, VIDEO_HEIGHT = 360;
+    // The capture area as the set-up found it: image_data's size, kept until the capture is reset.
+    std::optional<recording::CaptureRect> frozenCaptureArea;
 
     // Tests watch the frame's steps through it; null in the program.
     FrameObserver* frameObserver = nullptr;
@@ -345,6 +435,20 @@ private:
     void renderBasePlane(bool hapticLight);
     // "ScaleFactor" and "scaleShadows" of the shadow program, set with that program current.
     void setShadowUniforms();
+    bool freezeCaptureArea();
+    void readCaptureArea();
+
+    // Start-up and close.
+    class Warnings;
+    WarningSequence& warnings();
+    void fatal(const std::string& text, const std::string& caption, int exitCode);
+    bool checkSurfaceBuild();
+    void releaseDevices();
+    DeviceObjects deviceObjects_;
+    std::unique_ptr<WarningHost> warningHost_;
+    std::unique_ptr<WarningSequence> warnings_;
+    std::unique_ptr<InitialProcessingWindow> initProcessWind_;
+    bool shutDown_ = false;
 
     std::vector<std::string> fontFailures_;
     bool glReady_ = false;  // the context was made current at construction

@@ -22,6 +22,13 @@ public:
         return e < 0 ? std::nullopt : std::optional<CapacityError>(CapacityError(e));
     }
 
+    // The recorded error, once: the UI thread takes it to show it.
+    std::optional<CapacityError> take()
+    {
+        const int e = first_.exchange(-1, std::memory_order_acq_rel);
+        return e < 0 ? std::nullopt : std::optional<CapacityError>(CapacityError(e));
+    }
+
 private:
     std::atomic<int> first_{-1};
 };

@@ -102,6 +102,7 @@ void COpenGL::Idle()
     zoomT_INC = lastFrameRate == 0 ? std::numeric_limits<float>::infinity()
                                    : float(std::fabs(80.0 / double(lastFrameRate)) * 0.03);
     updateZoom();
+    mouseStylus.step();
     checkErrorsinHaptics();
     if (activeDevice())
         haptics->growHapticWS(zoomT_INC);

@@ -17,15 +17,6 @@ view::ResidueColouring commandsOf(COpenGL& v)
 
 } // namespace
 
-void COpenGL::buildChainLists()
-{
-    listOfChainIDs.clear();
-    maxResNumbers.clear();
-    maxResNumber = 0;
-    if (protein != nullptr)
-        maxResNumber = view::buildChainLists(*protein, listOfChainIDs, maxResNumbers);
-}
-
 bool COpenGL::addNewResidue(const std::string& residueLabel, Vector3d colour, int residueInt)
 {
     return commandsOf(*this).addNewResidue(residueLabel, colour, residueInt);

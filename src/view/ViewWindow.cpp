@@ -153,9 +153,9 @@ void COpenGL::Dispose()
     if (released_)
         return;
     released_ = true;
+    // The molecule closed, the servo thread stopped and the device objects gone before the GL objects.
+    shutdown();
     const bool current = makeCurrent();
-    if (protein)
-        closeMolecule();
     if (current)
         releaseGL();
     m_hglrc = nullptr;

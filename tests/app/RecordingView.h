@@ -21,6 +21,7 @@ public:
 
     // Answers.
     bool firstLoad = true, proteinLoaded = false, status = false, firstEntryLatch = false, toggled = false;
+    bool stylus = false;  // the simulated stylus claims mouse events
     bool nwse = false, nesw = false, moveable = false, inCanvas = false, motionResult = false, stereo = false;
     double hapticRate = 0.0;
     std::string contacts[3];
@@ -87,6 +88,13 @@ public:
     bool checkToggle() override { return log("checkToggle"), toggled; }
     void setHapticsTranslate(bool on) override { log("setHapticsTranslate", on); }
     void setHapticTranslateAmount(float amount) override { log("setHapticTranslateAmount", amount); }
+    bool stylusMouseMove(int x, int y, bool shift) override { return log("stylusMouseMove", x, y, shift), stylus; }
+    bool stylusMouseDown(int x, int y, bool left, bool shift) override
+    {
+        return log("stylusMouseDown", x, y, left, shift), stylus;
+    }
+    bool stylusMouseUp(int x, int y, bool left) override { return log("stylusMouseUp", x, y, left), stylus; }
+    bool stylusMouseWheel(int delta, bool shift) override { return log("stylusMouseWheel", delta, shift), stylus; }
     std::string getSnapShotCounter() override { return log("getSnapShotCounter"), snapShots; }
     std::string getImageCaptureCounter() override { return log("getImageCaptureCounter"), images; }
     std::string getCaptureWidth() override { return log("getCaptureWidth"), width; }

@@ -24,7 +24,8 @@
 #include "app/MainWindow.h"
 #include "app/StatusText.h"
 #include "platform/ui/FrameTimer.h"
-#include "support/QtApp.h"
+#include "support/QtApplication.h"
+#include "support/QtPrint.h"
 
 using Qen::Form1;
 
@@ -34,7 +35,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testsupport::qtApp();
+        testsupport::qtApplication();
         rec = std::make_unique<RecordedWindow>();
         w().frameTimer().stop();  // ticks run by hand here
         w().resize(1400, 700);
@@ -422,25 +423,41 @@ TEST_F(MainWindowTest, MouseEventsReachTheViewInWindowCoordinates)
     v().height = "0200";
     QTest::mouseMove(&w(), QPoint(300, 200));
     ASSERT_TRUE(QTest::qWaitFor([&] { return v().count("motion 300 200 0") == 1; }, 2000));
+    EXPECT_EQ(v().count("stylusMouseMove 300 200 0"), 1);
     EXPECT_EQ(w().captureWidth->text(), "Capture Width: 0640");
     EXPECT_EQ(w().captureHeight->text(), "Capture Height: 0200");
 
+    // Whichever button: the handles get the press and the release.
     v().clear();
     QTest::mousePress(&w(), Qt::RightButton, Qt::NoModifier, QPoint(40, 50));
     QTest::mouseRelease(&w(), Qt::RightButton, Qt::NoModifier, QPoint(41, 52));
-    EXPECT_EQ(v().calls, (std::vector<std::string>{"leftMouseDown 40 50", "leftMouseUp 41 52"}));
+    EXPECT_EQ(v().calls, (std::vector<std::string>{"stylusMouseDown 40 50 0 0", "leftMouseDown 40 50",
+                                                   "stylusMouseUp 41 52 0", "leftMouseUp 41 52"}));
 
     const struct {
         int delta;
         std::vector<std::string> calls;
-    } wheels[] = {{120, {"scrollUpView", "updateBasedOnCamera"}},
-                  {-120, {"scrollDownView", "updateBasedOnCamera"}},
-                  {0, {}}};
+    } wheels[] = {{120, {"stylusMouseWheel 120 0", "scrollUpView", "updateBasedOnCamera"}},
+                  {-120, {"stylusMouseWheel -120 0", "scrollDownView", "updateBasedOnCamera"}},
+                  {0, {"stylusMouseWheel 0 0"}}};
     for (const auto& c : wheels) {
         v().clear();
         w().Form1_MouseWheel(c.delta);
         EXPECT_EQ(v().calls, c.calls) << c.delta;
     }
+}
+
+TEST_F(MainWindowTest, WhatTheStylusTakesTheHandlesAndZoomDoNotGet)
+{
+    v().stylus = true;
+    w().Form1_MouseDown(100, 120, true, true);
+    w().Form1_MouseWheel(120, true);
+    w().Form1_MouseUp(100, 120, true);
+    // motion and leftMouseUp run always, so a handle is never left held.
+    w().Form1_MouseMove(101, 121, true, true);
+    EXPECT_EQ(v().calls, (std::vector<std::string>{"stylusMouseDown 100 120 1 1", "stylusMouseWheel 120 1",
+                                                   "stylusMouseUp 100 120 1", "leftMouseUp 100 120",
+                                                   "stylusMouseMove 101 121 1", "motion 101 121 1"}));
 }
 
 TEST_F(MainWindowTest, TheCanvasFollowsTheWindowSize)

@@ -13,7 +13,8 @@
 #include "RecordingView.h"
 #include "platform/ui/FrameTimer.h"
 #include "platform/ui/ModalRunner.h"
-#include "support/QtApp.h"
+#include "support/QtApplication.h"
+#include "support/QtPrint.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void whenOpen(QDialog& d, std::function<void()> act)
 
 class ModalRunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override { testsupport::qtApp(); }
+    void SetUp() override { testsupport::qtApplication(); }
 };
 
 TEST_F(ModalRunnerTest, ResultsAreOkOneAndCancelTwo)
@@ -145,6 +146,105 @@ TEST_F(ModalRunnerTest, TheMainWindowKeepsRenderingFramesWhileAWarningFromItsTic
     EXPECT_GE(v.count("Render") - rendersAtOpen, 10);
     EXPECT_GE(v.count("SwapOpenGLBuffers"), 10);
     rec.window.frameTimer().stop();
+}
+
+}  // namespace
+
+// The file, folder, save and colour dialogs of the window services.
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+
+#include "platform/ui/Dialogs.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+// Acts on whatever modal dialog is open once its loop runs.
+void onModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act = std::move(act)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        act(modal);
+    });
+}
+
+TEST(WindowDialogs, FiltersTakeTheDescriptionAndPatternPairs)
+{
+    const struct {
+        const char *pairs, *filters, *suffix;
+    } cases[] = {
+        {"PDB files (*.pdb)|*.pdb", "PDB files (*.pdb)", "pdb"},
+        {"VRML97 (*.WRL)|*.WRL", "VRML97 (*.WRL)", "WRL"},
+        {"WMV Movies (*.wmv)|*.wmv", "WMV Movies (*.wmv)", "wmv"},
+        {"Text|*.txt;*.log|All (*.*)|*.*", "Text (*.txt *.log);;All (*.*)", "txt"},
+        {"Anything|*", "Anything (*)", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::nameFilters(c.pairs), c.filters) << c.pairs;
+        EXPECT_EQ(ui::defaultSuffix(c.pairs), c.suffix) << c.pairs;
+    }
+}
+
+TEST(WindowDialogs, OpenSaveFolderAndColourGiveTheChoiceOrNothing)
+{
+    testsupport::qtApplication();
+    testsupport::ScratchDir dir("window-dialogs");
+    const QString folder = QString::fromStdString(dir.path.string());
+    const QString file = folder + "/1ubq.pdb";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    QFileDialog open;
+    whenOpen(open, [&] {
+        open.selectFile(file);
+        QMetaObject::invokeMethod(&open, "accept");
+    });
+    EXPECT_EQ(ui::runOpenDialog(open, "PDB files (*.pdb)|*.pdb", folder), file.toStdString());
+    EXPECT_EQ(open.nameFilters(), QStringList{"PDB files (*.pdb)"});
+    whenOpen(open, [&] { open.reject(); });
+    EXPECT_EQ(ui::runOpenDialog(open, "PDB files (*.pdb)|*.pdb", folder), std::nullopt);
+
+    // A typed name without the extension gets the filter's.
+    onModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "Save Movie As");
+        d->findChild<QLineEdit*>()->setText("take1");
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    EXPECT_EQ(ui::chooseSaveFile(nullptr, "WMV Movies (*.wmv)|*.wmv", folder, "Save Movie As"),
+              (folder + "/take1.wmv").toStdString());
+    onModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(ui::chooseSaveFile(nullptr, "VRML97 (*.WRL)|*.WRL", folder, "Save"), std::nullopt);
+
+    onModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->setDirectory(folder);
+        d->selectFile(folder);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    const auto chosen = ui::chooseFolder(nullptr, "Select the destination folder for the images");
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(QDir(QString::fromStdString(*chosen)).canonicalPath(), QDir(folder).canonicalPath());
+    onModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(ui::chooseFolder(nullptr, "Select folder"), std::nullopt);
+
+    QColorDialog colour;
+    whenOpen(colour, [&] {
+        colour.setCurrentColor(QColor(10, 200, 255));
+        colour.accept();
+    });
+    EXPECT_EQ(ui::runColourDialog(colour), (std::array<int, 3>{10, 200, 255}));
+    whenOpen(colour, [&] { colour.reject(); });
+    EXPECT_EQ(ui::runColourDialog(colour), std::nullopt);
 }
 
 }  // namespace

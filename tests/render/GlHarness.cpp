@@ -13,7 +13,14 @@
 // Mesa's drivers keep caches for the life of the process; they are not ours to free.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:libX11\nleak:libdrm\n";
+    // libdbus and fontconfig: the Qt window tests; their caches live as long as the process.
+    return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:libX11\nleak:libdrm\nleak:libdbus\nleak:libfontconfig\n";
+}
+
+// Mesa's rasteriser threads and Qt's D-Bus thread run uninstrumented code: their own locking is invisible here.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:swrast_dri.so\nrace:libglib-2.0.so\ncalled_from_lib:swrast_dri.so\nthread:QDBusConnection\nrace:libQt6Core.so\n";
 }
 
 namespace glharness {

@@ -7,8 +7,13 @@ tessomar_test(view_residue_colouring_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/resi
   LIBS tessomar_view_input)
 tessomar_test(view_mouse_stylus_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mouse_stylus_test.cpp
   LIBS tessomar_view_input tessomar_surface LABELS threads)
-if(TARGET tessomar_view AND TARGET tessomar_gl_harness)
+if(TARGET tessomar_view)
   tessomar_test(view_input_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/view_input_gl_test.cpp
-    LIBS tessomar_view tessomar_gl_harness Qt6::Test LABELS gl)
+    LIBS tessomar_view Qt6::Test LABELS gl)
   add_dependencies(view_input_gl_test tessomar_resources)
+endif()
+if(TARGET tessomar_view)
+  tessomar_test(view_stylus_probe_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/stylus_probe_gl_test.cpp
+    LIBS tessomar_view Qt6::Test LABELS gl threads)
+  add_dependencies(view_stylus_probe_gl_test tessomar_resources)
 endif()

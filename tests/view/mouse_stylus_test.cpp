@@ -77,9 +77,26 @@ struct Sent {
     int buttons;
 };
 
+double distance(const double a[3], const double b[3])
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
 class Stylus : public ::testing::Test {
 protected:
-    MouseStylus stylus{[this](const double p[3], int b) { sent.push_back({{p[0], p[1], p[2]}, b}); }, true};
+    // Frames of 10 servo ticks until the hand has reached the pointer's point.
+    void settle()
+    {
+        for (int i = 0; i < 1000 && distance(stylus.hand(), stylus.target()) > 0.0; ++i) {
+            ticks += 10;
+            stylus.step();
+        }
+        ASSERT_EQ(distance(stylus.hand(), stylus.target()), 0.0);
+    }
+
+    uint64_t ticks = 0;
+    MouseStylus stylus{[this](const double p[3], int b) { sent.push_back({{p[0], p[1], p[2]}, b}); }, true,
+                       [this] { return ticks; }};
     ViewMatrices m = viewMatrices(kEye, kCentre);
     std::vector<Sent> sent;
 };
@@ -90,6 +107,7 @@ TEST_F(Stylus, PointerOverAScreenPointPutsTheHandUnderIt)
     const int points[][2] = {{640, 460}, {10, 30}, {1269, 889}, {200, 700}, {1000, 100}, {641, 461}};
     for (const auto& pt : points) {
         ASSERT_TRUE(stylus.move(pt[0], pt[1], true, m, kWindowHeight));
+        settle();
         ASSERT_FALSE(sent.empty());
         double x, y;
         clientOf(sent.back().position, m, x, y);
@@ -100,17 +118,51 @@ TEST_F(Stylus, PointerOverAScreenPointPutsTheHandUnderIt)
     }
 }
 
+TEST_F(Stylus, HandGlidesToThePointerAtABoundedSpeed)
+{
+    ASSERT_TRUE(stylus.move(1200, 100, true, m, kWindowHeight)); // far from where the hand rests
+    const double origin[3] = {0, 0, 0};
+    const double far = distance(stylus.target(), origin);
+    ASSERT_GT(far, 100.0);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NEAR(distance(sent[0].position, origin), MouseStylus::kGlidePerTick, 1e-9) << "one tick's worth";
+
+    stylus.move(1200, 100, true, m, kWindowHeight); // more events within the same tick move nothing
+    EXPECT_EQ(sent.size(), 1u);
+
+    ticks += 10; // a frame later
+    stylus.step();
+    EXPECT_NEAR(distance(sent.back().position, sent[0].position), 10 * MouseStylus::kGlidePerTick, 1e-9);
+
+    ticks += 5000; // a long pause gathers no jump
+    const Sent before = sent.back();
+    stylus.step();
+    EXPECT_NEAR(distance(sent.back().position, before.position),
+                double(MouseStylus::kMostTicksPerStep) * MouseStylus::kGlidePerTick, 1e-9);
+
+    settle();
+    for (size_t i = 1; i < sent.size(); ++i)
+        EXPECT_LE(distance(sent[i].position, sent[i - 1].position),
+                  double(MouseStylus::kMostTicksPerStep) * MouseStylus::kGlidePerTick + 1e-9);
+    const size_t count = sent.size();
+    stylus.step();
+    EXPECT_EQ(sent.size(), count) << "at the pointer nothing more is sent";
+}
+
 TEST_F(Stylus, WheelMovesInDepthUnderTheSamePoint)
 {
     stylus.move(300, 200, true, m, kWindowHeight);
+    settle();
     const double depth = MouseStylus::eyeDepth(stylus.hand(), m);
     ASSERT_TRUE(stylus.wheel(240, true, m)); // two notches forward: away from the viewer
+    settle();
     EXPECT_NEAR(MouseStylus::eyeDepth(stylus.hand(), m), depth - 2 * MouseStylus::kDepthPerNotch, 1e-6);
     double x, y;
     clientOf(stylus.hand(), m, x, y);
     EXPECT_NEAR(x, 300, 1e-6);
     EXPECT_NEAR(y, 200, 1e-6);
     ASSERT_TRUE(stylus.wheel(-120, true, m));
+    settle();
     EXPECT_NEAR(MouseStylus::eyeDepth(stylus.hand(), m), depth - MouseStylus::kDepthPerNotch, 1e-6);
 }
 
@@ -119,8 +171,9 @@ TEST_F(Stylus, WheelStopsShortOfTheCamera)
     const size_t before = sent.size();
     // The hand rests about 440 mm in front of the eye: a wheel pulling it past the eye is refused.
     EXPECT_TRUE(stylus.wheel(-120 * 200, true, m));
+    stylus.step();
     EXPECT_EQ(sent.size(), before);
-    EXPECT_LT(MouseStylus::eyeDepth(stylus.hand(), m), -1.0);
+    EXPECT_LT(MouseStylus::eyeDepth(stylus.target(), m), -1.0);
 }
 
 TEST_F(Stylus, WithoutShiftTheEventsStayTheViews)
@@ -135,6 +188,8 @@ TEST_F(Stylus, WithoutShiftTheEventsStayTheViews)
 
 TEST_F(Stylus, ShiftLeftButtonHoldsTheFirstStylusButtonUntilTheLeftButtonIsReleased)
 {
+    stylus.move(500, 400, true, m, kWindowHeight);
+    settle();
     ASSERT_TRUE(stylus.press(500, 400, true, true, m, kWindowHeight));
     EXPECT_EQ(sent.back().buttons, 1);
     double x, y;
@@ -191,7 +246,12 @@ TEST_F(StylusDevice, TheDeviceStylusFollowsThePointer)
     const int points[][2] = {{640, 460}, {400, 300}, {900, 650}};
     for (const auto& pt : points) {
         ASSERT_TRUE(stylus.move(pt[0], pt[1], true, m, kWindowHeight));
-        tick(3000); // the stylus settles on its spring
+        for (int frame = 0; frame < 300; ++frame) { // the view's frames: the hand glides, the stylus follows
+            tick(10);
+            stylus.step();
+        }
+        tick(2000); // the stylus settles on its spring
+        EXPECT_FALSE(device->getMyErrors()->velocityExceeded);
         const Vector3d hip = device->copyDrawState().HIP;
         const double p[3] = {hip.x, hip.y, hip.z};
         double x, y;

@@ -13,8 +13,16 @@
 #include "molecule/Protein.h"
 #include "support/RestoreGuard.h"
 #include "support/ScratchDir.h"
+#include "view/input/ResidueColouring.h"
 
 using namespace OpenGLForm;
+
+// Mesa's drivers and the session bus Qt opens keep caches for the life of the process; they are not ours to
+// free. Weak, so that a shared definition, when one is linked in, takes its place.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
+{
+    return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:libX11\nleak:libdrm\nleak:libdbus\n";
+}
 
 namespace {
 
@@ -114,7 +122,7 @@ TEST_F(ViewInputTest, ResidueCommandsOnTheLoadedMolecule)
     view->protein = std::make_unique<Protein>();
     view->protein->init(path);
     ASSERT_TRUE(view->protein->isInit());
-    view->buildChainLists();
+    view->maxResNumber = view::buildChainLists(*view->protein, view->listOfChainIDs, view->maxResNumbers);
     EXPECT_EQ(view->getListOfChains(), std::string("A, C, \0.", 8));
     EXPECT_EQ(view->maxResNumber, 250);
     EXPECT_EQ(view->findMaxRes('A'), 9);
@@ -140,12 +148,17 @@ TEST_F(ViewInputTest, StylusFollowsThePointerThroughTheFramesMatrices)
     view->readBackMatrices();
 
     std::vector<std::array<double, 3>> hands;
-    view->mouseStylus =
-        view::MouseStylus([&](const double p[3], int) { hands.push_back({p[0], p[1], p[2]}); }, true);
+    uint64_t ticks = 0;
+    view->mouseStylus = view::MouseStylus([&](const double p[3], int) { hands.push_back({p[0], p[1], p[2]}); },
+                                          true, [&] { return ticks; });
     ASSERT_TRUE(view->stylusMouseMove(10 + 450, 30 + 100, true));
-    ASSERT_EQ(hands.size(), 1u);
+    ASSERT_EQ(hands.size(), 1u) << "the hand sets out toward the pointer";
+    for (int i = 0; i < 200; ++i) { // frames: the idle step takes the hand on
+        ticks += 10;
+        view->Idle();
+    }
     double window[3];
-    ASSERT_TRUE(projectToWindow(hands[0].data(), sharedViewMatrices.copy(), window));
+    ASSERT_TRUE(projectToWindow(hands.back().data(), sharedViewMatrices.copy(), window));
     EXPECT_NEAR(window[0], 450.0, 1e-6);
     EXPECT_NEAR(cpHeight - window[1], 100.0, 1e-6) << "rows down from the child window's top";
     EXPECT_FALSE(view->stylusMouseMove(10 + 450, 30 + 100, false));

@@ -3,9 +3,12 @@
 
 #include <GL/glu.h>
 
+
 #include <cmath>
 #include <filesystem>
 
+#include "GlHarness.h"
+#include "ShareWitness.h"
 #include "haptics/ViewMatrices.h"
 #include "molecule/Atom.h"
 
@@ -19,6 +22,7 @@ class ViewWindowTest : public viewtest::ViewTest {};
 TEST_F(ViewWindowTest, ConstructionMakesAContextWithDepthAndTheDefaults)
 {
     VIEW_OR_UNAVAILABLE(400, 300);
+    RecordProperty("context", glharness::contextDescription());
     EXPECT_TRUE(messages().texts.empty());
     ASSERT_NE(view->m_hglrc, nullptr);
     GLint depthBits = 0, stencilBits = 0;
@@ -177,7 +181,11 @@ INSTANTIATE_TEST_SUITE_P(FourSteps, PixelFormatFailureTest,
                          ::testing::Values(FailureCase{ui::PixelFormatStep::ChooseFormat, "ChoosePixelFormat Failed"},
                                            FailureCase{ui::PixelFormatStep::SetFormat, "SetPixelFormat Failed"},
                                            FailureCase{ui::PixelFormatStep::CreateContext, "wglCreateContext Failed"},
-                                           FailureCase{ui::PixelFormatStep::MakeCurrent, "wglMakeCurrent Failed"}));
+                                           FailureCase{ui::PixelFormatStep::MakeCurrent, "wglMakeCurrent Failed"}),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                             std::string name = info.param.text;
+                             return name.substr(0, name.find(' '));
+                         });
 
 // Near plane of a perspective matrix (column-major).
 double nearOf(const double p[16]) { return p[14] / (p[10] - 1.0); }
@@ -316,23 +324,40 @@ TEST_F(ViewWindowTest, TheShadowsUniformGoesToTheShadowProgram)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(ViewWindowTest, ReleasingTheViewLeavesNoGlObjectsBehind)
+// A second context in the view's share group outlives it and sees whether its objects were deleted.
+TEST_F(ViewWindowTest, DisposingTheViewDeletesItsGlObjects)
 {
     VIEW_OR_UNAVAILABLE(64, 64);
+    ASSERT_TRUE(viewtest::loadIntoView(*view, std::string(TESSOMAR_TEST_DATA) + "/pdb/pept.pdb"));
     const GLuint program = view->perPixelOneLight->program;
     const GLuint texture = view->resizeWindowHandleTexture;
+    const GLuint shadowTexture = view->m_shadowMapper->depthTexture;
     const GLuint list = SuperAtom::HR_sphereDisplayList;
-    // A second context of the same share group would be needed to look after the view's is gone, so look
-    // from inside: release, then ask in the same context before it is destroyed.
-    view->makeCurrent();
+    const GLuint fontList = view->our_fontMedium.listBase;
+    const GLuint vbo = view->protein->vboIDs[0];
+    ASSERT_NE(vbo, 0u);
+
+    ShareWitness witness(view->m_hglrc);
+    ASSERT_TRUE(witness.makeCurrent());
+    EXPECT_TRUE(glIsProgram(program));
+    EXPECT_TRUE(glIsTexture(texture));
+    EXPECT_TRUE(glIsList(list));
+    EXPECT_TRUE(glIsBuffer(vbo));
+    witness.doneCurrent();
+
     view->Dispose();
-    EXPECT_EQ(view->perPixelOneLight, nullptr);
-    EXPECT_EQ(view->m_fbo, 0u);
-    EXPECT_EQ(SuperAtom::HR_sphereDisplayList, 0u);
+    EXPECT_EQ(view->protein, nullptr);
     EXPECT_EQ(view->m_hDC, nullptr);
-    (void)program;
-    (void)texture;
-    (void)list;
+    EXPECT_EQ(SuperAtom::HR_sphereDisplayList, 0u);
+
+    ASSERT_TRUE(witness.makeCurrent());
+    EXPECT_FALSE(glIsProgram(program));
+    EXPECT_FALSE(glIsTexture(texture));
+    EXPECT_FALSE(glIsTexture(shadowTexture));
+    EXPECT_FALSE(glIsList(list));
+    EXPECT_FALSE(glIsList(fontList + 'A'));
+    EXPECT_FALSE(glIsBuffer(vbo));
+    witness.doneCurrent();
 }
 
 }  // namespace

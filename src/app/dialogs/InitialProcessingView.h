@@ -2,13 +2,13 @@
 #pragma once
 #include <QWidget>
 
-#include "surface/ProgressWindow.h"
+#include "view/StartupServices.h"
 
 class QProgressBar;
 
 namespace Qen {
 
-class InitialProcessingView : public QWidget, public ProgressWindow {
+class InitialProcessingView : public QWidget, public OpenGLForm::InitialProcessingWindow {
     Q_OBJECT
 public:
     explicit InitialProcessingView(QWidget* parent = nullptr);
@@ -21,7 +21,7 @@ public:
     void setPBarValue(int value) override;
     // Advances by the step, stopping at the maximum, and repaints the bar.
     void performPBarStep() override;
-    void hideWindow();
+    void hideWindow() override;
 
     QProgressBar* progressBar() const { return pBar; }
     int pBarStep() const { return step; }

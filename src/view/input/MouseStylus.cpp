@@ -1,6 +1,7 @@
 // Pointer to simulated hand: unproject the pointer at the hand's eye depth, so the probe stays under it.
 #include "view/input/MouseStylus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -85,11 +86,14 @@ bool unprojectNdc(const double inverse[16], double nx, double ny, double nz, dou
 
 MouseStylus::MouseStylus()
     : MouseStylus([](const double position[3], int buttons) { hd::sim::setHand(position, buttons); },
-                  !handScriptSet())
+                  !handScriptSet(), [] { return hd::sim::stylus().tick; })
 {
 }
 
-MouseStylus::MouseStylus(HandSink sink, bool enabled) : sink_(std::move(sink)), enabled_(enabled) {}
+MouseStylus::MouseStylus(HandSink sink, bool enabled, TickClock clock)
+    : sink_(std::move(sink)), enabled_(enabled), clock_(std::move(clock))
+{
+}
 
 bool MouseStylus::handScriptSet()
 {
@@ -131,7 +135,7 @@ bool MouseStylus::windowToDevice(double wx, double wy, double eyeZ, const ViewMa
     return std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]);
 }
 
-bool MouseStylus::moveHandTo(double wx, double wy, double eyeZ, const ViewMatrices& m)
+bool MouseStylus::moveTargetTo(double wx, double wy, double eyeZ, const ViewMatrices& m)
 {
     if (!(eyeZ < kNearestEyeZ))
         return false;
@@ -139,8 +143,38 @@ bool MouseStylus::moveHandTo(double wx, double wy, double eyeZ, const ViewMatric
     if (!windowToDevice(wx, wy, eyeZ, m, p))
         return false;
     for (int i = 0; i < 3; ++i)
-        hand_[i] = p[i];
+        target_[i] = p[i];
     return true;
+}
+
+// The hand moves along the straight line to the target, as far as the ticks since the last step allow; the
+// first step of a glide moves one tick's worth.
+void MouseStylus::glide()
+{
+    const double d[3] = {target_[0] - hand_[0], target_[1] - hand_[1], target_[2] - hand_[2]};
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (length == 0.0) {
+        gliding_ = false;
+        return;
+    }
+    const uint64_t now = clock_ ? clock_() : 0;
+    uint64_t ticks = 1;
+    if (gliding_)
+        ticks = now > lastTick_ ? std::min(now - lastTick_, kMostTicksPerStep) : 0;
+    if (ticks == 0)
+        return;
+    gliding_ = true;
+    lastTick_ = now;
+    const double reach = kGlidePerTick * double(ticks);
+    for (int i = 0; i < 3; ++i)
+        hand_[i] = length <= reach ? target_[i] : hand_[i] + d[i] * (reach / length);
+    send();
+}
+
+void MouseStylus::step()
+{
+    if (enabled_)
+        glide();
 }
 
 void MouseStylus::send()
@@ -155,8 +189,8 @@ bool MouseStylus::move(int x, int y, bool shift, const ViewMatrices& m, int wind
         return false;
     double wx, wy;
     clientToWindow(x, y, windowHeight, wx, wy);
-    if (moveHandTo(wx, wy, eyeDepth(hand_, m), m))
-        send();
+    if (moveTargetTo(wx, wy, eyeDepth(target_, m), m))
+        glide();
     return true;
 }
 
@@ -166,9 +200,10 @@ bool MouseStylus::press(int x, int y, bool leftButton, bool shift, const ViewMat
         return false;
     double wx, wy;
     clientToWindow(x, y, windowHeight, wx, wy);
-    moveHandTo(wx, wy, eyeDepth(hand_, m), m);
+    moveTargetTo(wx, wy, eyeDepth(target_, m), m);
     buttons_ |= 1;
     send();
+    glide();
     return true;
 }
 
@@ -189,12 +224,12 @@ bool MouseStylus::wheel(int delta, bool shift, const ViewMatrices& m)
     if (delta == 0)
         return true;
     double window[3];
-    if (!projectToWindow(hand_, m, window))
+    if (!projectToWindow(target_, m, window))
         return true;
     // Forward (positive) pushes the hand away from the viewer, as the wheel zooms in.
-    const double eyeZ = eyeDepth(hand_, m) - double(delta) / 120.0 * kDepthPerNotch;
-    if (moveHandTo(window[0], window[1], eyeZ, m))
-        send();
+    const double eyeZ = eyeDepth(target_, m) - double(delta) / 120.0 * kDepthPerNotch;
+    if (moveTargetTo(window[0], window[1], eyeZ, m))
+        glide();
     return true;
 }
 

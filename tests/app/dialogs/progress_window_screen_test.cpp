@@ -9,6 +9,7 @@
 #include "app/dialogs/InitialProcessingView.h"
 #include "ScreenshotPath.h"
 #include "support/QtApplication.h"
+#include "support/QtLsanSuppressions.h"
 #include "support/Require.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "app/dialogs/InitialProcessingView.h"
 #include "ScreenshotPath.h"
 #include "support/QtApplication.h"
+#include "support/QtLsanSuppressions.h"
 
 namespace {
 

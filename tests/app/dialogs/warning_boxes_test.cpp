@@ -12,6 +12,8 @@
 #include "app/dialogs/DialogResult.h"
 #include "app/dialogs/MoveMessageBoxWithReset.h"
 #include "app/dialogs/SlowHapticErrorBox.h"
+#include "app/dialogs/InitialProcessingView.h"
+#include "app/dialogs/ViewDialogs.h"
 #include "ScreenshotPath.h"
 #include "support/QtApplication.h"
 
@@ -147,6 +149,56 @@ TEST(WarningBoxes, Screenshots)
     slow.show();
     ASSERT_TRUE(slow.grab().toImage().save(screenshotPath("warning_slow_rate.png")));
     slow.hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ViewDialogs, WarningAdaptersShowTheQtBoxesQueued)
+{
+    testsupport::qtApplication();
+    Qen::WarningDialogs factory;
+    auto reset = factory.makeMoveMessageBoxWithReset();
+    reset->setTitle("Haptic Feedback Error");
+    reset->setText("You have penetrated the surface of an Atom. Please move the device away from the protein.");
+    reset->setLocation(100, 100);
+    std::vector<int> results;
+    reset->show([&](int r) { results.push_back(r); });
+    QDialog* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<Qen::MoveMessageBoxWithReset*>(w); d && d->isVisible())
+                    box = d;
+            return box != nullptr;
+        },
+        5000));
+    auto* typed = static_cast<Qen::MoveMessageBoxWithReset*>(box);
+    EXPECT_EQ(typed->windowTitle(), "Haptic Feedback Error");
+    EXPECT_EQ(typed->pos(), QPoint(100, 100));
+    EXPECT_TRUE(typed->isModal());
+    ASSERT_TRUE(typed->grab().toImage().save(screenshotPath("warning_penetration.png")));
+    QTest::mouseClick(typed->resetButtonWidget(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, 5000));
+    EXPECT_EQ(results, std::vector<int>{Qen::kResultCancel});
+
+    auto slow = factory.makeSlowHapticErrorBox();
+    EXPECT_FALSE(slow->getToggled());
+}
+
+TEST(ViewDialogs, OneProgressWindowFromTheStartupDialogs)
+{
+    testsupport::qtApplication();
+    Qen::StartupDialogs startup(nullptr, nullptr);
+    EXPECT_EQ(startup.chooseDevice(), "No Device");
+    Qen::StartupDialogs chooser([] { return std::string("sensable"); }, nullptr);
+    EXPECT_EQ(chooser.chooseDevice(), "sensable");
+    auto window = startup.makeInitialProcessingView();
+    ASSERT_NE(dynamic_cast<Qen::InitialProcessingView*>(window.get()), nullptr);
+    window->showWindow();
+    window->hideWindow();
+    EXPECT_FALSE(dynamic_cast<Qen::InitialProcessingView*>(window.get())->isVisible());
 }
 
 } // namespace
