@@ -196,6 +196,12 @@ TEST_F(StartupCloseTest, QualityChangeStopsAtTheMeshCapAndRebuildsTheBuffers)
     int level = 30;
     view->setSphereResolution(&level);
     EXPECT_EQ(level, 22);
+
+    // At level 4 the ARB name no longer counts: buffers only with one of the other two names, else atom by atom.
+    ASSERT_EQ(open(startuptest::testPdb("1ubq.pdb"), 4), 4);
+    EXPECT_EQ(view->protein->GetVBO(), bool(glewGetExtension("GL_EXT_vertex_buffer_object")));
+    ASSERT_EQ(open(startuptest::testPdb("1ubq.pdb"), 3), 3);
+    EXPECT_EQ(view->sphereResolution, 3);
 }
 
 TEST_F(StartupCloseTest, ResetAnswerRestartsTheDeviceAndTurnsFeedbackOn)
