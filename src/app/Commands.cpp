@@ -20,6 +20,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FrameTimer.h"
 #include "platform/ui/ModalRunner.h"
+#include "view/COpenGL.h"
 
 namespace Qen {
 
@@ -123,6 +124,8 @@ void Form1::endAfterFailure(int status)
     if (!shutDown_) {
         shutDown_ = true;
         timer1->stop();
+        if (OpenGL)
+            OpenGL->shutdown();
         view_->shutdown();
     }
     if (exitProgram)

@@ -6,9 +6,11 @@ tessomar_test(app_logic_tests
 
 
 tessomar_test(app_widgets_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/QtSanitizerDefaults.cpp
   LIBS tessomar_app_widgets Qt6::Test)
 
 tessomar_test(app_commands_window_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/commands_window_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/QtSanitizerDefaults.cpp
   LIBS tessomar_app Qt6::Test)
 set_target_properties(app_commands_window_test PROPERTIES AUTOMOC ON)
 add_dependencies(app_commands_window_test tessomar_resources)

@@ -31,7 +31,7 @@
 #include "app/dialogs/MoveableMessageBoxDialog.h"
 #include "dialogs/ScreenshotPath.h"
 #include "platform/ui/FrameTimer.h"
-#include "support/QtApp.h"
+#include "support/QtApplication.h"
 #include "support/ScratchDir.h"
 
 using Qen::Form1;
@@ -77,7 +77,7 @@ class Commands : public testing::Test {
 protected:
     void SetUp() override
     {
-        testsupport::qtApp();
+        testsupport::qtApplication();
         rec = std::make_unique<RecordedWindow>();
         auto fake = std::make_unique<FakeCommandView>();
         view = fake.get();
