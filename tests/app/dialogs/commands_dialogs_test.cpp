@@ -224,7 +224,6 @@ TEST_F(Dialogs, HelpPagesLinkToEachOther)
             anchors[p] << it.next().captured(1);
     }
     QSet<QString> reached;
-    bool missingStylus = false;
     for (const QString& p : pages) {
         for (auto it = href.globalMatch(texts[p]); it.hasNext();) {
             QString link = it.next().captured(1);
@@ -233,10 +232,6 @@ TEST_F(Dialogs, HelpPagesLinkToEachOther)
             QString file = link.section('#', 0, 0), anchor = link.section('#', 1);
             if (file.isEmpty())
                 file = p;
-            if (file == "stylus.html" && !QFileInfo::exists(dir.filePath(file))) {
-                missingStylus = true;  // the stylus page comes with the mouse stylus
-                continue;
-            }
             EXPECT_TRUE(QFileInfo::exists(dir.filePath(file)))
                 << p.toStdString() << " links to missing " << link.toStdString();
             if (!anchor.isEmpty()) {
@@ -248,8 +243,6 @@ TEST_F(Dialogs, HelpPagesLinkToEachOther)
     for (const QString& p : pages) {
         EXPECT_TRUE(reached.contains(p)) << p.toStdString() << " is linked from nowhere";
     }
-    if (missingStylus)
-        std::printf("note: stylus.html is not there yet\n");
     for (const char* topic : {"Opening a file", "probe", "Navigat", "Recording", "F1", "stylus.html"})
         EXPECT_TRUE(texts["index.html"].contains(topic, Qt::CaseInsensitive)) << topic;
 }
