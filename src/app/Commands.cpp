@@ -178,7 +178,9 @@ void Form1::openToolStripMenuItem_Click()
     }
     hapticsOnOff->setChecked(true);
     v.setReconfigureMolecule(1);  // also when the box was ticked already
-    infoText->setText(QStringLiteral("Please pick up the haptic pointer and move into the cube..."));
+    // The progress window lets ticks run during the load: the probe may have entered the cube already.
+    infoText->setText(firstEntry ? firstEntryText()
+                                 : QStringLiteral("Please pick up the haptic pointer and move into the cube..."));
     v.updateBasedOnCamera();
 }
 

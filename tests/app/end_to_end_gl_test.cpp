@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -140,12 +141,14 @@ TEST(EndToEnd, OpenTouchRecordSaveReopenExit)
     // The scripted stylus enters the cube (the pages open) and touches the surface (the contact labels).
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.firstEntry; }, 30000)) << "the probe never entered the cube";
     EXPECT_TRUE(w.recordingTab->isEnabled());
+    EXPECT_EQ(w.infoText->text(), Qen::Form1::firstEntryText());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.contactResidueText3->text().isEmpty(); }, 60000))
         << "the probe never touched the surface";
     const std::string contact = w.contactResidueText3->text().toStdString();
     std::printf("contact labels: %s\n", contact.c_str());
     EXPECT_TRUE(std::regex_search(contact, std::regex("[A-Z]{3}"))) << contact;
-    w.grab().save(screenshotPath("end-to-end-touching.png"));
+    // The X server's picture of the window, the GL canvas included.
+    w.screen()->grabWindow(w.winId()).save(screenshotPath("end-to-end-touching.png"));
 
     // A trajectory: started, sampled, stopped and saved into a folder.
     w.recordTimeInterval->setValue(0.05);
@@ -182,6 +185,7 @@ TEST(EndToEnd, OpenTouchRecordSaveReopenExit)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.OpenGL->getImageCaptureCounterInt() >= 3; }, 30000));
     w.startRecordingImages->click();
     QImage picture(QString::fromStdString((images / "imageSequence_1ubq_0.png").string()));
+    picture.save(screenshotPath("end-to-end-captured-frame.png"));
     ASSERT_FALSE(picture.isNull());
     // The capture area, as the view reports it (within the canvas).
     EXPECT_EQ(picture.width(), std::stoi(w.OpenGL->getCaptureWidth()));
