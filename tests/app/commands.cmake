@@ -21,3 +21,10 @@ if(TARGET tessomar_view)
     LIBS tessomar_app PkgConfig::FFMPEG Qt6::Test LABELS gl threads)
   add_dependencies(app_end_to_end_gl_test tessomar_resources)
 endif()
+
+if(TARGET tessomar_view)
+  tessomar_test(app_residue_pictures_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/residue_pictures_gl_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/QtSanitizerDefaults.cpp
+    LIBS tessomar_app Qt6::Test LABELS gl threads)
+  add_dependencies(app_residue_pictures_gl_test tessomar_resources)
+endif()
