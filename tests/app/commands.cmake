@@ -28,3 +28,8 @@ if(TARGET tessomar_view)
     LIBS tessomar_app Qt6::Test LABELS gl threads)
   add_dependencies(app_residue_pictures_gl_test tessomar_resources)
 endif()
+
+if(TARGET tessomar_view_input)
+  tessomar_test(app_residue_page_protein_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/residue_page_protein_test.cpp
+    LIBS tessomar_app_logic tessomar_view_input tessomar_molecule)
+endif()
