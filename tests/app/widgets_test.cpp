@@ -4,7 +4,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QMessageBox>
+#include <QPushButton>
+
 #include "app/ColourChoice.h"
+#include "app/NoticeBox.h"
+#include "dialogs/ScreenshotPath.h"
 #include "support/QtApplication.h"
 
 namespace {
@@ -39,6 +44,26 @@ TEST_F(Widgets, CancelledColourIsNoColour)
     EXPECT_EQ(chooseColour(dialog), kNoColour);
     QTimer::singleShot(0, &dialog, [&] { dialog.close(); });
     EXPECT_EQ(chooseColour(dialog), kNoColour);
+}
+
+TEST_F(Widgets, NoticeBoxShowsItsTextCaptionAndIcon)
+{
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->grab().save(screenshotPath("probe-radius-warning.png"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    showNotice(nullptr, {"Non number entered, defaulting probe sphere radius to 1.52 \u00c5.", "Number Entry Error",
+                         Notice::Icon::Warning});
+    EXPECT_EQ(caption, "Number Entry Error");
+    EXPECT_EQ(text, QString::fromUtf8("Non number entered, defaulting probe sphere radius to 1.52 \u00c5."));
+    EXPECT_EQ(icon, QMessageBox::Warning);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
@@ -245,6 +246,19 @@ TEST_F(Dialogs, HelpPagesLinkToEachOther)
     }
     for (const char* topic : {"Opening a file", "probe", "Navigat", "Recording", "F1", "stylus.html"})
         EXPECT_TRUE(texts["index.html"].contains(topic, Qt::CaseInsensitive)) << topic;
+}
+
+// The index page as a plain HTML renderer shows it, to look at without a browser.
+TEST_F(Dialogs, HelpIndexRendersWithoutABrowser)
+{
+    QTextBrowser browser;
+    browser.resize(760, 900);
+    browser.setSource(QUrl::fromLocalFile(HelpClass::pagePath("index.html")));
+    EXPECT_TRUE(browser.toPlainText().contains("Probe radius"));
+    EXPECT_TRUE(browser.grab().save(screenshotPath("help-index.png")));
+    browser.setSource(QUrl::fromLocalFile(HelpClass::pagePath("contents.html")));
+    EXPECT_TRUE(browser.toPlainText().contains("The simulated stylus"));
+    EXPECT_TRUE(browser.grab().save(screenshotPath("help-contents.png")));
 }
 
 }  // namespace
