@@ -2,6 +2,8 @@ tessomar_test(app_logic_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/probe_radius_test.cpp ${CMAKE_CURRENT_LIST_DIR}/residue_text_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/residue_page_test.cpp ${CMAKE_CURRENT_LIST_DIR}/recording_controls_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/vrml_save_test.cpp
+  # glibc keeps the comma locale's name list for the process; the shared list knows it.
+  ${CMAKE_SOURCE_DIR}/tests/support/QtSanitizerDefaults.cpp
   LIBS tessomar_app_logic)
 
 
