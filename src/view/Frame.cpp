@@ -94,6 +94,8 @@ bool COpenGL::activeDevice() const { return haptics != nullptr && usingHaptics; 
 
 void COpenGL::Idle()
 {
+    // The first of the view's calls in a tick: another context may have been made current since the last.
+    makeCurrent();
     if (rotateMol)
         rquad -= 0.1f;
     if (glReady_)
@@ -167,7 +169,7 @@ void COpenGL::Render()
         noteStep(FrameStep::TrajectorySample);
         trajectorySampleStep();
     }
-    if (!glReady_)
+    if (!makeCurrent())
         return;
 
     if (!protein || !protein->isInit()) {
@@ -613,8 +615,7 @@ void COpenGL::drawTestShape()
 
 void COpenGL::updateShaders()
 {
-    if (!shaderYESNO)
-        return;
+    // Without shader support the programs do not exist and `shader` stays null.
     const bool hapticLight = haptics != nullptr && haptics->isHapticLightEnabled();
     if (shadows) {
         if (hapticLight)
@@ -766,7 +767,7 @@ void COpenGL::drawHapticSphereAndWorskpace()
 // The backbone-only frame, drawn instead of Render while the trace is shown.
 void COpenGL::RenderTraceBackbone()
 {
-    if (!glReady_)
+    if (!makeCurrent())
         return;
     setupBasicLights();
     if (shaderYESNO) {

@@ -318,6 +318,10 @@ void COpenGL::ReSizeGLScene(int width, int height)
         videoMinY = std::max(videoMinY, 0);
         videoMaxY = std::min(videoMaxY, ScreenHeight);
     }
+    // On a canvas narrower than the margins the area would turn inside out: it becomes empty instead, so that
+    // no negative width or height reaches a read-back or a buffer size.
+    videoMaxX = std::max(videoMaxX, videoMinX);
+    videoMaxY = std::max(videoMaxY, videoMinY);
 
     if (!glReady_)
         return;

@@ -24,6 +24,10 @@ extern "C" __attribute__((weak)) const char* __tsan_default_suppressions()
     return "race:swrast_dri.so\nrace:libglib-2.0.so\ncalled_from_lib:swrast_dri.so\nthread:QDBusConnection\nrace:libQt6Core.so\n";
 }
 
+// Creating a GLX context can hold more locks at once than ThreadSanitizer's deadlock detector tracks (64),
+// which stops the process with an internal CHECK; races are still reported.
+extern "C" const char* __tsan_default_options() { return "detect_deadlocks=0"; }
+
 namespace glharness {
 namespace {
 

@@ -259,9 +259,11 @@ INSTANTIATE_TEST_SUITE_P(
         ResizeCase{"CaptureBelowTheLeftEdge", 800, 600, false, 160, 120, -5, -7, 300, 200, 800, 600,
                    {0, 0, 800, 600}, 160, 120, 10, 0, 300, 200},
         // A canvas of no pixels never reaches the viewport, the aspect or the inset.
-        ResizeCase{"Zero", 0, 0, false, 160, 120, 10, 0, 790, 360, 1, 1, {0, 599, 1, 1}, 1, 1, 10, 0, -9, 1},
+        ResizeCase{"Zero", 0, 0, false, 160, 120, 10, 0, 790, 360, 1, 1, {0, 599, 1, 1}, 1, 1, 10, 0, 10, 1},
         ResizeCase{"Negative", -30, 200, false, 160, 120, 10, 0, 790, 360, 1, 200, {0, 400, 1, 200}, 1, 120,
-                   10, 0, -9, 200}),
+                   10, 0, 10, 200},
+        // Narrower than the margins: the capture area is empty, never inside out.
+        ResizeCase{"NarrowFit", 6, 3, true, 160, 120, 10, 0, 790, 360, 6, 3, {0, 597, 6, 3}, 1, 1, 0, 0, 0, 3}),
     [](const ::testing::TestParamInfo<ResizeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ViewWindowTest, SlabNearPlaneFollowsTheProbeOnlyWithADevice)
