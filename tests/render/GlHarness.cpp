@@ -17,11 +17,11 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:libX11\nleak:libdrm\nleak:libdbus\nleak:libfontconfig\n";
 }
 
-// Mesa's rasteriser threads and Qt's D-Bus thread run uninstrumented code: their own locking is invisible here.
-// Weak, so that a test including support/QtTsanSuppressions.h (a longer list of the same kind) uses that one.
+// Mesa's rasteriser threads and Qt's D-Bus and image threads run uninstrumented code: their own locking is
+// invisible here. Weak, so that a test including support/QtTsanSuppressions.h (a longer list) uses that one.
 extern "C" __attribute__((weak)) const char* __tsan_default_suppressions()
 {
-    return "race:swrast_dri.so\nrace:libglib-2.0.so\ncalled_from_lib:swrast_dri.so\nthread:QDBusConnection\nrace:libQt6Core.so\n";
+    return "race:swrast_dri.so\nrace:libglib-2.0.so\ncalled_from_lib:swrast_dri.so\nthread:QDBusConnection\nrace:libQt6Core.so\nrace:libQt6Gui.so\n";
 }
 
 // Creating a GLX context can hold more locks at once than ThreadSanitizer's deadlock detector tracks (64),

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "molecule/Atom.h"
-#include "support/QtTsanSuppressions.h"
 #include "surface/CapacityStop.h"
 
 using namespace OpenGLForm;

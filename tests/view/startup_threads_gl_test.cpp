@@ -7,7 +7,6 @@
 
 #include "molecule/Atom.h"
 #include "surface/CapacityStop.h"
-#include "support/QtTsanSuppressions.h"
 
 using namespace OpenGLForm;
 using startuptest::services;
@@ -125,8 +124,9 @@ TEST_F(StartupThreadsTest, CloseWhileTheWorkerMeetsAFullListDoesNotWait)
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(view->handleToFFThread.running());
     ASSERT_LE(services().fatals.size(), 1u);
-    if (!services().fatals.empty())
+    if (!services().fatals.empty()) {
         EXPECT_EQ(services().fatals[0].exitCode, kCapacityExitCode);
+    }
 }
 
 TEST_F(StartupThreadsTest, OpenASecondFileWhileTheFirstStillBuilds)

@@ -12,7 +12,6 @@
 #include "app/dialogs/MoveMessageBoxWithReset.h"
 #include "app/dialogs/ViewDialogs.h"
 #include "haptics/Haptics.h"
-#include "support/QtTsanSuppressions.h"
 
 #include "ScreenshotPath.h"
 
