@@ -33,6 +33,7 @@
 #include "support/QtApplication.h"
 #include "support/Require.h"
 #include "support/ScratchDir.h"
+#include "molecule/Atom.h"
 #include "molecule/Protein.h"
 #include "view/COpenGL.h"
 
@@ -134,6 +135,7 @@ TEST(EndToEnd, OpenTouchRecordSaveReopenExit)
     choosePath(first);
     w.openToolStripMenuItem->trigger();
     ASSERT_TRUE(w.OpenGL->hasProteinLoaded());
+    EXPECT_FLOAT_EQ(SuperAtom::hapticRadius, 14.0f);  // 1.4 A in model units, for this load
     EXPECT_EQ(w.windowTitle().toStdString(), "Tessomar Orvu: " + first);
     EXPECT_FALSE(w.modifyProbeSizeToolStripMenuItem->isEnabled());
     EXPECT_TRUE(w.hapticsOnOff->isChecked());
@@ -236,6 +238,15 @@ TEST(EndToEnd, OpenTouchRecordSaveReopenExit)
     EXPECT_EQ(w.windowTitle().toStdString(), "Tessomar Orvu: " + second);
     EXPECT_TRUE(w.hapticsOnOff->isChecked());
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.firstEntry; }, 30000));
+
+    // What the run wrote, kept beside the build for a person to look at.
+    const fs::path kept = fs::path(TESSOMAR_BINARY_DIR) / "end-to-end-output";
+    fs::remove_all(kept);
+    fs::copy(dir.path, kept, fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(kept))
+        if (entry.is_regular_file())
+            std::printf("wrote %s (%ju bytes)\n", fs::relative(entry.path(), kept).c_str(),
+                        uintmax_t(entry.file_size()));
 
     // File > Exit ends the message loop with 0.
     QTimer::singleShot(0, &w, [&w] { w.exitToolStripMenuItem->trigger(); });
