@@ -6,14 +6,14 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "app/dialogs/ResourcePath.h"
+#include "platform/ui/Resources.h"
 
 HelpClass::HelpClass(QWidget* owner) : owner_(owner)
 {
     reportProblem = [this](const QString& text) { QMessageBox::warning(owner_, "Help", text); };
 }
 
-QString HelpClass::pagePath(const QString& page) { return resourcePath("Help/" + page); }
+QString HelpClass::pagePath(const QString& page) { return QString::fromStdString(ui::resourcePath("Help/" + page.toStdString())); }
 
 void HelpClass::showIndex_Click() { openPage(indexPage); }
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "app/dialogs/DialogResult.h"
-#include "app/dialogs/ResourcePath.h"
+#include "platform/ui/Resources.h"
 
 namespace MyNamespace {
 
@@ -19,7 +19,7 @@ InputDialog::InputDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle("Enter Probe Sphere Radius");
     setFixedSize(289, 86);
     // A missing icon file leaves the default icon.
-    QIcon icon(resourcePath("Icons/simple mol.ico"));
+    QIcon icon(QString::fromStdString(ui::resourcePath("Icons/simple mol.ico")));
     if (!icon.isNull() && !icon.availableSizes().isEmpty())
         setWindowIcon(icon);
 
