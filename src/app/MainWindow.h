@@ -10,6 +10,7 @@
 
 #include "app/FrameView.h"
 #include "app/KeyGate.h"
+#include "geometry/Vector3d.h"
 
 class QAction;
 class QCheckBox;
@@ -30,8 +31,11 @@ class QTabWidget;
 namespace ui {
 class FrameTimer;
 }
+class CommandView;
 
 namespace Qen {
+
+struct CommandParts;
 
 // The performance counter: its frequency, and the counter values around the measured tick.
 extern std::int64_t ticksPerSecond;
@@ -267,6 +271,15 @@ public:
     void startCapture();
     void stopCapture();
 
+    // The view as the commands see it: the real view's, unless a test installs a stand-in first.
+    void setCommandView(std::unique_ptr<CommandView> commandView);
+    CommandParts& commands();
+    // The colour dialog: a chosen colour as RGB 0 to 1, a cancelled one as (-1, -1, -1).
+    Vector3d getColor();
+
+    // Ends the message loop with a status after a failed open; tests record it instead.
+    std::function<void(int status)> exitProgram;
+
     // Event handlers of the window.
     void Form1_KeyDown(int functionKey, bool modified);
     void Form1_KeyUp(int functionKey, bool modified);
@@ -305,8 +318,12 @@ private:
     KeyState keyState() const;
     void act(KeyAction action);
 
+    // Ends the program after a failed open, with the given status, once the view has finished its recordings.
+    void endAfterFailure(int status);
+
     std::unique_ptr<FrameView> view_;
     bool shutDown_ = false;
+    std::shared_ptr<CommandParts> commandParts_;
 };
 
 }  // namespace Qen

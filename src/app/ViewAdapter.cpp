@@ -4,8 +4,10 @@
 #include <QWidget>
 
 #include "app/FrameView.h"
+#include "app/dialogs/DeviceChooser.h"
 #include "app/dialogs/ViewDialogs.h"
 #include "platform/ui/FrameTimer.h"
+#include "platform/ui/ModalRunner.h"
 
 namespace Qen {
 namespace {
@@ -95,8 +97,12 @@ std::unique_ptr<FrameView> makeRealView(QWidget* parent, int width, int height, 
     // The view's dialogs and start-up services, installed once for the process before the first view exists.
     static WarningDialogs warnings;
     static StartupDialogs startup(
-        // Only a second device kind that starts would need a choice, and that kind never finds a device.
-        [] { return std::string("sensable"); },
+        // Asked only when both device kinds start (the Falcon kind never finds a device).
+        [] {
+            DeviceChooser chooser;
+            ui::runModal(chooser);
+            return chooser.getDeviceType();
+        },
         [] {
             if (ui::FrameTimer* timer = ui::FrameTimer::current())
                 timer->stop();

@@ -278,6 +278,8 @@ public:
     // probeTrajectory_<base>_1_<N>.pdb and a copy of the loaded file into directoryName. False, after a message
     // for each failure, when a file could not be written; false without one when no molecule or device exists.
     bool saveSnapShots(const std::string& directoryName);
+    // File > Save As: the atom spheres as a VRML97 scene while a molecule is loaded; true when it was written.
+    bool writeVRMLfile(const std::string& filename);
     void showTrajectory(bool trajectory);
     bool isTakingSnapShots() const { return takingSnapShots; }
     int getSnapShotCounterInt() const;

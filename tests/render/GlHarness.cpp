@@ -18,8 +18,7 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 // Mesa's rasteriser threads and Qt's D-Bus and image threads run uninstrumented code: their own locking is
-// invisible here. Weak, so that a test including support/QtTsanSuppressions.h (a longer list of the same kind)
-// uses that one.
+// invisible here. Weak, so that a test with a list of its own uses that one.
 extern "C" __attribute__((weak)) const char* __tsan_default_suppressions()
 {
     return "race:swrast_dri.so\nrace:libglib-2.0.so\ncalled_from_lib:swrast_dri.so\nthread:QDBusConnection\nrace:libQt6Core.so\nrace:libQt6Gui.so\n";

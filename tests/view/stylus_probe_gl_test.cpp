@@ -2,7 +2,6 @@
 // (Shift held) puts the probe beside the molecule, moves it in until it touches, and slides it along the side.
 // Frames of the way are written as PNG under the build folder for a person to look at.
 #include "support/ViewTestSupport.h"
-#include "support/QtTsanSuppressions.h"
 
 #include <QImage>
 
