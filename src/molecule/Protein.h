@@ -138,6 +138,9 @@ public:
     // A grid needing more cells than this is refused: the load pass then clears `initialised` (the load-failure
     // path) instead of allocating for a stray atom far away or an absurd radius.
     static constexpr double kMaxGridCells = 8.0 * 1024 * 1024;
+    // Threads the load pass and the worker spread the build over; 0 means one per core. The surface is the same
+    // for every count. Set while no build runs.
+    static int surfaceThreads;
 
     // Load pass on the UI thread; the worker's sweep, which returns as soon as stillActive is false and is true
     // when it ran to its end.

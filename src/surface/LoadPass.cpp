@@ -12,6 +12,8 @@ namespace {
 thread_local AtomMarks listed;
 } // namespace
 
+int Protein::surfaceThreads = 0;
+
 bool Protein::initialLoop(ProgressWindow& initProcessWind)
 {
     if (!initialised)

@@ -21,3 +21,8 @@ SurfaceCounts countSurface(const Protein& protein);
 
 // "atoms=... heavy=... cells=... boundary_cells=... pairs=... cones=... vertices=... extra_links=..."
 std::string formatCounts(const SurfaceCounts& counts);
+
+// "hash=H grid=H neighbours=H cones=H vertices=H shading=H", 16 hex digits each: a fingerprint over the grid, the
+// cells and their flags, every atom's neighbour lists in order, every cone's fields bitwise with its partner, every
+// vertex field and link, and the shading neighbours. Equal surfaces give equal text. Run after the build.
+std::string surfaceFingerprint(const Protein& protein);
