@@ -14,13 +14,16 @@ Protein::~Protein()
 {
     if (gridCells) {
         for (int32_t i = 0; i < cellCount; ++i)
-            delete gridCells[i];
+            if (!surfaceStore || !surfaceStore->ownsCell(gridCells[i]))
+                delete gridCells[i];
         delete[] gridCells;
     }
     delete[] boundaryCells;
     for (Atom* atom : myList)
         delete atom;
     myList.clear();
+    // The atoms' cones and vertices live here: only after the atoms.
+    surfaceStore.reset();
     if (useVBO && deleteVBOStructures)
         deleteVBOStructures(*this);
 }

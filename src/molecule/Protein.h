@@ -10,6 +10,7 @@
 #include "geometry/Vector3d.h"
 #include "molecule/Atom.h"
 #include "molecule/Backbone.h"
+#include "molecule/SurfaceStore.h"
 
 class AtomLinkedList;
 class IntersectionPoint;
@@ -60,6 +61,8 @@ public:
     float gridMax[3] = {0, 0, 0};
     float gridOriginCopy[3] = {0, 0, 0};
     bool needsGridUpdate = false;
+    // Pooled storage of the grid and the surface; null until the load pass builds them.
+    std::unique_ptr<SurfaceStore> surfaceStore;
 
     Backbone myBackbone;
 
@@ -148,6 +151,8 @@ public:
     void calculateIntersectionsGrid(const std::vector<Atom*>& theList, class ProgressWindow& initProcessWind);
     void updateGridCell(int c);
     bool floodFillQueue(float timeClamp, const std::atomic<bool>& stillActive);
+    // Why the load or the build failed (for tools; the view shows its load-failure message); empty otherwise.
+    std::string loadFailure;
 
     // Atom grid. constructRegularGridOfAtoms is false (and builds nothing) when the grid would be refused.
     bool constructRegularGridOfAtoms(Vector3d minCoord, Vector3d maxCoord);
@@ -215,4 +220,6 @@ public:
 
 private:
     const Vector3d* residueEntry(int chain, int res) const;
+    // The worker's sweep one cell at a time, when the build could not be spread over threads.
+    bool sweepCells(const std::atomic<bool>& stillActive);
 };
