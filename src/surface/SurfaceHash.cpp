@@ -179,3 +179,36 @@ std::string surfaceFingerprint(const Protein& protein)
     return "hash=" + hex(all.value()) + " grid=" + hex(grid.value()) + " neighbours=" + hex(neighbours.value()) +
            " cones=" + hex(cones.value()) + " vertices=" + hex(vertices.value()) + " shading=" + hex(shading.value());
 }
+
+std::string readerFingerprint(const Protein& protein)
+{
+    Fnv h;
+    auto text = [&](const std::string& t) {
+        h.add(uint64_t(t.size()));
+        h.bytes(t.data(), t.size());
+    };
+    h.add(protein.midPoint);
+    h.add(protein.minCoord);
+    h.add(protein.maxCoord);
+    h.add(protein.heavyAtomCount);
+    h.add(protein.hydrogenCount);
+    h.add(protein.myListSize);
+    for (const Atom* atom : protein.myList) {
+        text(atom->myInfo);
+        h.add(atom->myColour);
+        h.add(atom->myLocalPosition);
+        h.add(atom->radius);
+        h.add(atom->positionInOriginalList);
+        text(atom->element);
+        text(atom->residue);
+        text(atom->residueName);
+        text(atom->chainID);
+        h.add(uint8_t(atom->imWater));
+    }
+    for (const BackboneData& b : protein.myBackbone.entries) {
+        h.add(b.caCoord);
+        text(b.chainID);
+        h.add(b.distanceToNext);
+    }
+    return "atoms=" + hex(h.value());
+}

@@ -93,6 +93,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "surface-stats: cannot load %s\n", file);
         return 1;
     }
+    const std::string atoms = hash ? readerFingerprint(protein) : std::string();
     NullProgressWindow window;
     auto loadStart = std::chrono::steady_clock::now();
     protein.initialLoop(window);
@@ -113,6 +114,6 @@ int main(int argc, char** argv)
     std::printf("%s read_ms=%.1f load_ms=%.1f worker_ms=%.1f\n", formatCounts(countSurface(protein)).c_str(), readMs,
                 loadMs, workerMs);
     if (hash)
-        std::printf("%s\n", surfaceFingerprint(protein).c_str());
+        std::printf("%s %s\n", surfaceFingerprint(protein).c_str(), atoms.c_str());
     return 0;
 }

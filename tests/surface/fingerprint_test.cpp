@@ -61,6 +61,30 @@ TEST_P(Fingerprint, EqualsTheFirstBuild)
 // One thread, two, and one per core (0).
 INSTANTIATE_TEST_SUITE_P(Threads, Fingerprint, ::testing::Values(1, 2, 0));
 
+// What the reader makes of each file, recorded before the reader was changed.
+TEST(ReaderFingerprint, EqualsTheFirstReader)
+{
+    const bool print = std::getenv("TESSOMAR_PRINT_FINGERPRINTS") != nullptr;
+    const struct {
+        bool shared;
+        const char* file;
+        const char* fingerprint;
+    } golden[] = {
+#include "reader_fingerprints.inc"
+    };
+    for (const auto& g : golden) {
+        const std::string path = g.shared ? sharedPdb(g.file) : testPdb(g.file);
+        if (!std::filesystem::exists(path))
+            TESSOMAR_UNAVAILABLE("no " + path);
+        auto protein = loadPdb(path, 1.52f);
+        const std::string got = readerFingerprint(*protein);
+        if (print)
+            std::printf("        {%s, \"%s\", \"%s\"},\n", g.shared ? "true" : "false", g.file, got.c_str());
+        else
+            EXPECT_EQ(got, g.fingerprint) << g.file;
+    }
+}
+
 TEST(FingerprintTool, PrintsTheSameFingerprintAsTheLibrary)
 {
     const std::string path = testPdb("1ubq.pdb");
@@ -73,8 +97,9 @@ TEST(FingerprintTool, PrintsTheSameFingerprintAsTheLibrary)
         out.append(buffer, n);
     ASSERT_EQ(pclose(pipe), 0) << out;
     auto protein = loadPdb(path, 1.52f);
+    const std::string atoms = readerFingerprint(*protein);
     buildSurface(*protein);
-    EXPECT_NE(out.find("\n" + surfaceFingerprint(*protein) + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n" + surfaceFingerprint(*protein) + " " + atoms + "\n"), std::string::npos) << out;
 }
 
 } // namespace
