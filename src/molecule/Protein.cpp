@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <new>
 
 #include "molecule/AtomLinkedList.h"
 #include "molecule/FileHandle.h"
@@ -38,8 +39,14 @@ void Protein::init(std::string input)
     loadedProbeRadius = SuperAtom::origHapticRadius;
     FileHandle reader;
     myBackbone.init();
-    if (!reader.openFile(input, &myList, &myBackbone))
+    try {
+        if (!reader.openFile(input, &myList, &myBackbone))
+            return;
+    } catch (const std::bad_alloc&) {
+        // The load-failure path, as for a file that cannot be read; the atoms read so far go with the protein.
+        loadFailure = "not enough memory to read the file";
         return;
+    }
     // Nothing after the load works without atoms: refuse such a file as a failed load.
     if (myList.empty())
         return;

@@ -1,5 +1,6 @@
-// surface-stats [--hash] [--threads N] FILE.pdb [PROBE_RADIUS_IN_A]: builds the surface to the end and prints its
-// counts on one line; --hash adds the surface's fingerprint line, --threads the number of build threads (0: all).
+// surface-stats [--hash] [--threads N] [--read-only] FILE.pdb [PROBE_RADIUS_IN_A]: builds the surface to the end and
+// prints its counts on one line; --hash adds the surface's fingerprint line, --threads the number of build threads
+// (0: all), --read-only only reads the file.
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -48,12 +49,15 @@ int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "C");
     bool hash = false;
+    bool readOnly = false;
     int threads = 0;
     std::vector<const char*> args;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--hash") {
             hash = true;
+        } else if (a == "--read-only") {
+            readOnly = true;
         } else if (a == "--threads" && i + 1 < argc) {
             double t = 0;
             std::istringstream in(argv[++i]);
@@ -69,7 +73,7 @@ int main(int argc, char** argv)
         }
     }
     if (args.empty() || args.size() > 2) {
-        std::fprintf(stderr, "usage: surface-stats [--hash] [--threads N] FILE.pdb [PROBE_RADIUS_IN_A]\n");
+        std::fprintf(stderr, "usage: surface-stats [--hash] [--threads N] [--read-only] FILE.pdb [PROBE_RADIUS_IN_A]\n");
         return 2;
     }
     double probe = 1.52;
@@ -90,8 +94,13 @@ int main(int argc, char** argv)
     protein.init(file);
     const double readMs = millisecondsSince(readStart);
     if (!protein.isInit()) {
-        std::fprintf(stderr, "surface-stats: cannot load %s\n", file);
+        std::fprintf(stderr, "surface-stats: cannot load %s%s%s\n", file, protein.loadFailure.empty() ? "" : ": ",
+                     protein.loadFailure.c_str());
         return 1;
+    }
+    if (readOnly) {
+        std::printf("atoms=%d read_ms=%.1f\n", protein.getAmountOfAtoms(), readMs);
+        return 0;
     }
     const std::string atoms = hash ? readerFingerprint(protein) : std::string();
     NullProgressWindow window;
@@ -99,8 +108,11 @@ int main(int argc, char** argv)
     protein.initialLoop(window);
     const double loadMs = millisecondsSince(loadStart);
     if (!protein.isInit()) {
-        std::fprintf(stderr, "surface-stats: %s needs an unreasonably large grid (%.0f cells at most)\n", file,
-                     Protein::kMaxGridCells);
+        if (protein.loadFailure == "not enough memory to build the surface")
+            std::fprintf(stderr, "surface-stats: %s: %s\n", file, protein.loadFailure.c_str());
+        else
+            std::fprintf(stderr, "surface-stats: %s needs an unreasonably large grid (%.0f cells at most)\n", file,
+                         Protein::kMaxGridCells);
         return 1;
     }
 
@@ -110,6 +122,11 @@ int main(int argc, char** argv)
     worker.waitUntilFinished();
     const double workerMs = millisecondsSince(workerStart);
     worker.stop();
+    if (!worker.finished()) {
+        std::fprintf(stderr, "surface-stats: %s: %s\n", file,
+                     protein.loadFailure.empty() ? "the surface build did not end" : protein.loadFailure.c_str());
+        return 1;
+    }
 
     std::printf("%s read_ms=%.1f load_ms=%.1f worker_ms=%.1f\n", formatCounts(countSurface(protein)).c_str(), readMs,
                 loadMs, workerMs);
