@@ -17,7 +17,7 @@ public:
     // are published: the count is raised with release ordering after the entry and the array are written.
     std::atomic<IntersectionPoint**> extraPoints{nullptr};
     std::atomic<int32_t> extraPointCount{0};
-    int32_t extraPointCapacity = 0;
+    int8_t extraPointCapacity = 0;
     bool ownsExtraPoints = false;
 
     IntersectionPoint(Vector3d coord, int NEW_ID1, int NEW_ID2, int NEW_ID3, Vector3d a, Vector3d b, Vector3d c)

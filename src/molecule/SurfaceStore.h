@@ -61,10 +61,11 @@ struct SurfaceBuildState {
     std::vector<int32_t> workerCells; // the cells the worker's sweep processes, in sweep order
     // Per atom: entries of its intersecting-atom list that come from atoms taken before it.
     std::vector<int32_t> earlier;
-    // Per atom, the cone it owns toward each atom it found itself (list entries from `earlier` on); null when the
-    // pair has no cone.
+    // Per atom, whether each pair with an atom it found itself (list entries from `earlier` on) has cones, and its
+    // cone pairs, two by two (its own cone, then the partner's), for the pairs that have them in list order.
     std::vector<int64_t> pairOffset;
-    std::vector<Cone*> pairCones;
+    std::vector<uint8_t> pairKept;
+    std::vector<Cone*> pairBase;
 };
 
 struct SurfaceStore {

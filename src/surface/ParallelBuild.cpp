@@ -23,8 +23,6 @@ namespace {
 
 thread_local AtomMarks seen;
 
-bool isListed(const Atom* atom) { return !atom->imWater && atom->element != "H"; }
-
 // Capacity stops met by the build threads, given to the stop afterwards in the order the one-thread build meets
 // them.
 class StopLog {
@@ -111,21 +109,21 @@ void forEachCandidate(const Protein& protein, const Atom* atom, F&& fn)
     }
 }
 
-// The cone pairs of the atom of rank r with the atoms it finds itself; both cones go with the pair, owned by
-// the lower-ranked atom's entry.
+// The cone pairs of the atom of rank r with the atoms it finds itself; both cones of a pair are made here.
 void buildCones(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
 {
+    thread_local std::vector<Cone> made;
     Atom** atoms = protein.theListPtr;
     Atom* X = atoms[s.order[size_t(r)]];
     const int me = X->positionInOriginalList;
     const int e = s.earlier[size_t(me)];
     const int32_t* L = X->intersectingAtoms;
     const int own = X->intersectingCapacity - e;
-    Cone** out = s.pairCones.data() + s.pairOffset[size_t(me)];
-    Arena& arena = arenaOf(protein, thread);
+    uint8_t* kept = s.pairKept.data() + s.pairOffset[size_t(me)];
+    made.clear();
     for (int j = 0; j < own; ++j) {
         Atom* B = atoms[L[e + j]];
-        out[j] = nullptr;
+        kept[j] = 0;
         const SphereCircle circle = circleOfSpheres(X->myLocalPosition, X->radius, B->myLocalPosition, B->radius);
         if (!circle.real)
             continue;
@@ -136,13 +134,16 @@ void buildCones(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
         const int n = e + j + 1;
         if (coneBuried(*X, L, n, atoms, &c1) && coneBuried(*X, L, n, atoms, &c2))
             continue;
-        Cone* pair = static_cast<Cone*>(arena.allocate(2 * sizeof(Cone), alignof(Cone)));
-        new (pair) Cone(c1);
-        new (pair + 1) Cone(c2);
-        pair[0].neighbour = pair + 1;
-        pair[1].neighbour = pair;
-        out[j] = pair;
+        kept[j] = 1;
+        made.push_back(c1);
+        made.push_back(c2);
     }
+    Cone* pairs = copyInto(arenaOf(protein, thread), made.data(), made.size());
+    for (size_t p = 0; p + 1 < made.size(); p += 2) {
+        pairs[p].neighbour = pairs + p + 1;
+        pairs[p + 1].neighbour = pairs + p;
+    }
+    s.pairBase[size_t(me)] = pairs;
 }
 
 // The atom's cone list (cones from the atoms taken before it, in their order, then its own), its vertices, and
@@ -165,17 +166,22 @@ void completeAtom(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
         const Atom* atomE = atoms[E];
         const int eE = s.earlier[size_t(E)];
         const int32_t* LE = atomE->intersectingAtoms;
-        for (int j = eE; j < atomE->intersectingCapacity; ++j)
+        const uint8_t* keptE = s.pairKept.data() + s.pairOffset[size_t(E)];
+        int pairs = 0;
+        for (int j = eE; j < atomE->intersectingCapacity; ++j) {
+            const bool kept = keptE[j - eE] != 0;
             if (LE[j] == me) {
-                if (Cone* pair = s.pairCones[size_t(s.pairOffset[size_t(E)] + (j - eE))])
-                    cones.push_back(pair->neighbour);
+                if (kept)
+                    cones.push_back(s.pairBase[size_t(E)] + 2 * pairs + 1);
                 break;
             }
+            pairs += kept;
+        }
     }
-    const Cone* const* own = s.pairCones.data() + s.pairOffset[size_t(me)];
-    for (int j = 0; j < total - e; ++j)
-        if (own[j])
-            cones.push_back(const_cast<Cone*>(own[j]));
+    const uint8_t* kept = s.pairKept.data() + s.pairOffset[size_t(me)];
+    for (int j = 0, pairs = 0; j < total - e; ++j)
+        if (kept[j])
+            cones.push_back(s.pairBase[size_t(me)] + 2 * pairs++);
 
     const int k = int(cones.size());
     SuperAtom::Node* nodes = arena.array<SuperAtom::Node>(size_t(k));
@@ -237,7 +243,7 @@ void linkCoincident(Protein& protein, int thread, Atom* X)
         if (extra.empty())
             continue;
         IntersectionPoint** to = copyInto(arenaOf(protein, thread), extra.data(), extra.size());
-        pi->extraPointCapacity = int32_t(extra.size());
+        pi->extraPointCapacity = int8_t(extra.size());
         pi->extraPoints.store(to, std::memory_order_release);
         pi->extraPointCount.store(int32_t(extra.size()), std::memory_order_release);
     }
@@ -344,7 +350,8 @@ bool prepareParallelBuild(Protein& protein)
         const Atom* atom = protein.theListPtr[a];
         s.pairOffset[size_t(a) + 1] = s.pairOffset[size_t(a)] + (atom->intersectingCapacity - s.earlier[size_t(a)]);
     }
-    s.pairCones.assign(size_t(s.pairOffset[size_t(n)]), nullptr);
+    s.pairKept.assign(size_t(s.pairOffset[size_t(n)]), 0);
+    s.pairBase.assign(size_t(n), nullptr);
     store.build = std::move(state);
     return true;
 }
