@@ -59,6 +59,7 @@ struct SurfaceBuildState {
     int32_t loadCount = 0;      // ranks below this are taken by the load pass
     std::vector<int32_t> loadCellEnd; // per boundary cell, the rank after its last atom
     std::vector<int32_t> workerCells; // the cells the worker's sweep processes, in sweep order
+    std::vector<int32_t> workerCellEnd; // per worker cell, the rank after its last atom
     // Per atom: entries of its intersecting-atom list that come from atoms taken before it.
     std::vector<int32_t> earlier;
     // Per atom, whether each pair with an atom it found itself (list entries from `earlier` on) has cones, and its

@@ -32,6 +32,11 @@ public:
         std::lock_guard<std::mutex> hold(lock_);
         events_.push_back({key, error});
     }
+    void clear()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        events_.clear();
+    }
     void replay()
     {
         std::vector<Event> events;
@@ -261,6 +266,7 @@ bool prepareParallelBuild(Protein& protein)
     SurfaceStore& store = *protein.surfaceStore;
     auto state = std::make_unique<SurfaceBuildState>();
     SurfaceBuildState& s = *state;
+    stops.clear(); // a build stopped halfway leaves its stops unreported
     s.threads = surfaceBuildThreads();
 
     // The order in which the one-cell-at-a-time build takes the atoms.
@@ -294,6 +300,7 @@ bool prepareParallelBuild(Protein& protein)
                     take(k);
                     done[size_t(k)] = true;
                     s.workerCells.push_back(k);
+                    s.workerCellEnd.push_back(int32_t(s.order.size()));
                 }
             }
     // An atom listed in a cell no pass reaches (none in a grid with its margin) would be left as it is.
@@ -420,18 +427,26 @@ void parallelLoadPass(Protein& protein, ProgressWindow& window)
 bool parallelWorker(Protein& protein, const std::atomic<bool>& stillActive)
 {
     SurfaceBuildState& s = *protein.surfaceStore->build;
-    const int64_t from = s.loadCount, to = int64_t(s.order.size());
     {
         BuildThreads threads(s.threads);
-        const int64_t grain = grainFor(to - from, s.threads);
-        if (!threads.forEach(from, to, grain, [&](int thread, int64_t r) { buildCones(protein, s, thread, r); },
-                             &stillActive))
-            return false;
-        if (!threads.forEach(from, to, grain, [&](int thread, int64_t r) { completeAtom(protein, s, thread, r); },
-                             &stillActive))
-            return false;
-        for (int k : s.workerCells)
-            protein.gridCells[k]->setUpdate(false);
+        // In slices of whole cells in sweep order, each cell's flag cleared once its atoms are done.
+        const int cells = int(s.workerCells.size());
+        const int slice = std::max(1, cells / 32);
+        int64_t from = s.loadCount;
+        for (int c0 = 0; c0 < cells; c0 += slice) {
+            const int c1 = std::min(cells, c0 + slice);
+            const int64_t to = s.workerCellEnd[size_t(c1 - 1)];
+            const int64_t grain = grainFor(to - from, s.threads);
+            if (!threads.forEach(from, to, grain, [&](int thread, int64_t r) { buildCones(protein, s, thread, r); },
+                                 &stillActive))
+                return false;
+            if (!threads.forEach(from, to, grain,
+                                 [&](int thread, int64_t r) { completeAtom(protein, s, thread, r); }, &stillActive))
+                return false;
+            for (int c = c0; c < c1; ++c)
+                protein.gridCells[s.workerCells[size_t(c)]]->setUpdate(false);
+            from = to;
+        }
         stops.replay();
         const int64_t n = int64_t(protein.myList.size());
         if (!threads.forEach(0, n, grainFor(n, s.threads),
