@@ -145,6 +145,15 @@ bool SuperAtom::calculateNewIntersections(Atom** theListPtr, std::vector<Interse
     return true;
 }
 
+namespace {
+// An intersecting atom's centre and radius, copied next to each other for the pass's inner loops.
+struct Near {
+    Vector3d centre;
+    float radius;
+    double containment; // (radius - 0.001) squared, as checkForCompleteContainment compares
+};
+} // namespace
+
 void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
 {
     const int cones = A.amountOfCones.load(std::memory_order_acquire);
@@ -153,10 +162,33 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
     const int me = A.positionInOriginalList;
     const int neighbours = A.intersectingAtomCount.load(std::memory_order_acquire);
     const int32_t* intersectingAtoms = A.intersectingAtoms;
-    Atom** atoms = const_cast<Atom**>(theListPtr);
 
+    thread_local std::vector<Near> near;
+    // Whether A and each intersecting atom have a circle of their own (asked often), -1 before it is asked; and
+    // whether the atom is the partner of a cone already passed. Both by position in the list.
+    thread_local std::vector<int8_t> circleWithA, earlierPartner;
+    near.resize(size_t(neighbours));
+    circleWithA.assign(size_t(neighbours), -1);
+    earlierPartner.assign(size_t(neighbours), 0);
+    for (int e = 0; e < neighbours; ++e) {
+        const Atom* K = theListPtr[intersectingAtoms[e]];
+        near[size_t(e)] = {K->myLocalPosition, K->radius, sq(double(K->radius) - 0.001)};
+    }
+
+    int hint = containmentHint < neighbours ? containmentHint : 0;
+    // checkForCompleteContainment over the copies.
+    auto contained = [&](const Vector3d& P) {
+        for (int step = 0; step < neighbours; ++step) {
+            const int i = hint + step < neighbours ? hint + step : hint + step - neighbours;
+            if (double(P.squaredEuclideanDistance(near[size_t(i)].centre)) < near[size_t(i)].containment) {
+                hint = i;
+                return true;
+            }
+        }
+        return false;
+    };
     auto addVertex = [&](const Vector3d& P, int J, int K, CapacityError full) {
-        if (A.checkForCompleteContainment(&P, atoms) || !isFinite(P))
+        if (contained(P) || !isFinite(P))
             return;
         IntersectionPoint vertex(P, me, J, K, myLocalPosition, theListPtr[J]->myLocalPosition,
                                  theListPtr[K]->myLocalPosition);
@@ -170,37 +202,51 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
                 return true;
         return false;
     };
+    // Position of a cone's partner in the list (the cones follow the list's order, so the search goes on from
+    // the last one found); -1 when it is not listed.
+    int lastFound = 0;
+    auto positionOf = [&](int J) {
+        for (int step = 0; step < neighbours; ++step) {
+            const int i = lastFound + step < neighbours ? lastFound + step : lastFound + step - neighbours;
+            if (intersectingAtoms[i] == J)
+                return lastFound = i;
+        }
+        return -1;
+    };
 
-    // Whether A and each intersecting atom have a circle of their own, by position in the list (asked often).
-    thread_local std::vector<int8_t> circleWithA;
-    circleWithA.assign(size_t(neighbours), -1);
-
-    earlierPartners.begin();
+    int previous = -1; // list position of the partner of the cone before
     int i = 0;
     for (SuperAtom::Node* node = A.coneList.load(std::memory_order_acquire); node && i < cones;
          node = node->next.load(std::memory_order_acquire), ++i) {
-        if (i > 0 && coneNeighbourIDs[i - 1] >= 0)
-            earlierPartners.set(coneNeighbourIDs[i - 1]);
+        if (previous >= 0)
+            earlierPartner[size_t(previous)] = 1;
         const Cone* C = node->cone;
         const int J = coneNeighbourIDs[i];
+        previous = J >= 0 ? positionOf(J) : -1;
         if (J < 0)
             continue;
         const Atom* atomJ = theListPtr[J];
+        const Vector3d centreJ = atomJ->myLocalPosition;
+        const double radiusJ = atomJ->radius;
         const Vector3d u = Vector3d::normalize(myLocalPosition - C->baseCentre);
+        const Vector3d axis = C->axis, base = C->baseCentre;
         for (int e = 0; e < neighbours; ++e) {
             const int K = intersectingAtoms[e];
-            if (K == J || earlierPartners.test(K))
+            if (K == J || earlierPartner[size_t(e)])
                 continue;
-            // The tests are pure, so the cheapest go first.
-            const Atom* atomK = theListPtr[K];
-            double d;
-            if (!coneCutsSphere(*C, *atomK, d))
+            // The tests are pure, so the cheapest go first; each is the arithmetic of the call it stands for.
+            const Near& k = near[size_t(e)];
+            const double d = double(Vector3d::dotProduct(axis, base - k.centre)); // Cone::checkConeToAtom
+            if (!(std::fabs(d) < double(k.radius)))
                 continue;
-            if (!A.sphereToSphereIntersection(&atomK->myLocalPosition, atomK->radius, &atomJ->myLocalPosition,
-                                              atomJ->radius))
+            // sphereToSphereIntersection of K and J
+            if (!(sq(double(k.centre.x) - centreJ.x) + sq(double(k.centre.y) - centreJ.y) +
+                      sq(double(k.centre.z) - centreJ.z) <
+                  sq(double(k.radius) + radiusJ)))
                 continue;
             if (tripleKnown(J, K))
                 continue;
+            const Atom* atomK = theListPtr[K];
 
             // Two circles in the plane of C's circle: C's own and the one K's sphere cuts there.
             const double rK = std::sqrt(sq(atomK->radius) - d * d);
@@ -231,6 +277,7 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
             addVertex(A.candidatePoint2, J, K, CapacityError::SecondVertex);
         }
     }
+    containmentHint = hint;
 }
 
 bool SuperAtom::checkPointExistence(int possibleAtom1, int possibleAtom2) const
