@@ -5,6 +5,7 @@
 #   bench/surface_scale.sh [BUILD_DIR] [THREADS]
 #
 # BUILD_DIR holds bin/surface-stats (default: build); THREADS is "all threads" (default: the number of cores).
+# BEFORE=path/to/an/older/surface-stats adds its row (reading and building, one thread per the old build) for comparison.
 # Needs the Debian packages freesasa and gemmi, and /usr/bin/time. The particle is made once with
 # gemmi convert --expand-ncs=dup under BUILD_DIR/bench-data. Every run is capped at MEMORY_CAP_GIB of address space
 # (default 12), so that running out of memory ends the run, not other work on the machine.
@@ -50,11 +51,19 @@ mib() { awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; }
 declare -A hashes
 report() {
     local name=$1 file=$2 out="$data/$1"
-    run "$out.ours" "$stats" --hash --threads "$threads" "$file" 1.52
+    run "$out.ours" "$stats" --threads "$threads" "$file" 1.52
+    local before_row=""
+    if [ -n "${BEFORE:-}" ]; then
+        if run "$out.before" "$BEFORE" "$file" 1.52 2>/dev/null; then
+            before_row="| before: whole build ($BEFORE) | $(wall "$out.before") | $(mib "$(peak "$out.before")") | $(awk -v k="$(peak "$out.before")" -v n="$(value "$out.before" atoms)" 'BEGIN { printf "%.0f", k * 1024 / n }') |"
+        else
+            before_row="| before: whole build ($BEFORE) | failed: $(tail -1 "$out.before.err" | cut -c1-60) | over the ${cap_gib} GiB cap | |"
+        fi
+    fi
     run "$out.freesasa" freesasa --lee-richards --n-threads=1 --probe-radius=1.52 "$file"
     run "$out.read" "$stats" --read-only "$file"
     run "$out.gemmi" gemmi contents "$file"
-    for t in 1 2; do
+    for t in 1 2 "$threads"; do
         run "$out.t$t" "$stats" --hash --threads "$t" "$file" 1.52
     done
     local atoms ow fw ok fk load worker
@@ -70,6 +79,7 @@ report() {
     echo
     echo "| | wall s | peak MiB | bytes per atom |"
     echo "|---|---|---|---|"
+    [ -z "$before_row" ] || echo "$before_row"
     echo "| ours: whole build (surface-stats; load pass $load s, worker $worker s) | $ow | $(mib "$ok") | $(awk -v k="$ok" -v n="$atoms" 'BEGIN { printf "%.0f", k * 1024 / n }') |"
     echo "| FreeSASA Lee-Richards, 1 thread | $fw | $(mib "$fk") | $(awk -v k="$fk" -v n="$atoms" 'BEGIN { printf "%.0f", k * 1024 / n }') |"
     echo "| ratio ours / FreeSASA | $(ratio "$ow" "$fw") | $(ratio "$ok" "$fk") | |"
@@ -81,10 +91,10 @@ report() {
     for t in 1 2; do
         echo "fingerprint, $t thread(s):  $(grep '^hash=' "$out.t$t")"
     done
-    echo "fingerprint, $threads threads: $(grep '^hash=' "$out.ours")"
+    echo "fingerprint, $threads threads: $(grep '^hash=' "$out.t$threads")"
     local first
     first=$(grep '^hash=' "$out.t1")
-    if [ "$(grep '^hash=' "$out.t2")" = "$first" ] && [ "$(grep '^hash=' "$out.ours")" = "$first" ]; then
+    if [ "$(grep '^hash=' "$out.t2")" = "$first" ] && [ "$(grep '^hash=' "$out.t$threads")" = "$first" ]; then
         echo "fingerprints equal at 1, 2 and $threads threads"
     else
         echo "FINGERPRINTS DIFFER between thread counts"

@@ -31,22 +31,27 @@ Protein::~Protein()
 
 void Protein::init(std::string input)
 {
-    inputFilename = input;
     initialised = false;
     needsGridUpdate = false;
+    try {
+        load(input);
+    } catch (const std::bad_alloc&) {
+        // The load-failure path, as for a file that cannot be read; the atoms read so far go with the protein.
+        initialised = false;
+        loadFailure = kOutOfMemoryReading;
+    }
+}
+
+void Protein::load(const std::string& input)
+{
+    inputFilename = input;
 
     // The reader's element tables take the probe radius now; the writers subtract this same value.
     loadedProbeRadius = SuperAtom::origHapticRadius;
     FileHandle reader;
     myBackbone.init();
-    try {
-        if (!reader.openFile(input, &myList, &myBackbone))
-            return;
-    } catch (const std::bad_alloc&) {
-        // The load-failure path, as for a file that cannot be read; the atoms read so far go with the protein.
-        loadFailure = "not enough memory to read the file";
+    if (!reader.openFile(input, &myList, &myBackbone))
         return;
-    }
     // Nothing after the load works without atoms: refuse such a file as a failed load.
     if (myList.empty())
         return;

@@ -151,8 +151,12 @@ public:
     void calculateIntersectionsGrid(const std::vector<Atom*>& theList, class ProgressWindow& initProcessWind);
     void updateGridCell(int c);
     bool floodFillQueue(float timeClamp, const std::atomic<bool>& stillActive);
-    // Why the load or the build failed (for tools; the view shows its load-failure message); empty otherwise.
-    std::string loadFailure;
+    // Why the load or the build failed (for tools; the view shows its load-failure message); null otherwise. A
+    // fixed text, so that setting it needs no memory.
+    const char* loadFailure = nullptr;
+    static constexpr const char* kOutOfMemoryReading = "not enough memory to read the file";
+    static constexpr const char* kOutOfMemoryBuilding = "not enough memory to build the surface";
+    static constexpr const char* kGridTooLarge = "the structure needs an unreasonably large grid";
 
     // Atom grid. constructRegularGridOfAtoms is false (and builds nothing) when the grid would be refused.
     bool constructRegularGridOfAtoms(Vector3d minCoord, Vector3d maxCoord);
@@ -220,6 +224,8 @@ public:
 
 private:
     const Vector3d* residueEntry(int chain, int res) const;
+    // The load sequence of init.
+    void load(const std::string& input);
     // The worker's sweep one cell at a time, when the build could not be spread over threads.
     bool sweepCells(const std::atomic<bool>& stillActive);
 };

@@ -18,8 +18,8 @@ BuildThreads::BuildThreads(int count)
     for (int i = 1; i < count; ++i) {
         try {
             helpers_.emplace_back(&BuildThreads::helper, this, i);
-        } catch (const std::system_error&) {
-            break; // fewer threads give the same surface
+        } catch (const std::exception&) {
+            break; // no thread or no memory for one: fewer threads give the same surface
         }
     }
 }

@@ -31,7 +31,7 @@ bool Protein::initialLoop(ProgressWindow& initProcessWind)
 
         if (!constructRegularGridOfAtoms(minCoord, maxCoord)) {
             // Refused like a file that cannot be read: the view sees isInit() false.
-            loadFailure = "the structure needs an unreasonably large grid";
+            loadFailure = kGridTooLarge;
             initialised = false;
             return false;
         }
@@ -55,7 +55,7 @@ bool Protein::initialLoop(ProgressWindow& initProcessWind)
         }
     } catch (const std::bad_alloc&) {
         // The load-failure path: the view reports a protein that could not be initialised.
-        loadFailure = "not enough memory to build the surface";
+        loadFailure = kOutOfMemoryBuilding;
         initialised = false;
     }
     return false;
@@ -114,7 +114,7 @@ bool Protein::floodFillQueue(float /*timeClamp*/, const std::atomic<bool>& still
             return parallelWorker(*this, stillActive);
         return sweepCells(stillActive);
     } catch (const std::bad_alloc&) {
-        loadFailure = "not enough memory to build the surface";
+        loadFailure = kOutOfMemoryBuilding;
         return false;
     }
 }

@@ -94,8 +94,8 @@ int main(int argc, char** argv)
     protein.init(file);
     const double readMs = millisecondsSince(readStart);
     if (!protein.isInit()) {
-        std::fprintf(stderr, "surface-stats: cannot load %s%s%s\n", file, protein.loadFailure.empty() ? "" : ": ",
-                     protein.loadFailure.c_str());
+        std::fprintf(stderr, "surface-stats: cannot load %s%s%s\n", file, protein.loadFailure ? ": " : "",
+                     protein.loadFailure ? protein.loadFailure : "");
         return 1;
     }
     if (readOnly) {
@@ -108,8 +108,8 @@ int main(int argc, char** argv)
     protein.initialLoop(window);
     const double loadMs = millisecondsSince(loadStart);
     if (!protein.isInit()) {
-        if (protein.loadFailure == "not enough memory to build the surface")
-            std::fprintf(stderr, "surface-stats: %s: %s\n", file, protein.loadFailure.c_str());
+        if (protein.loadFailure == Protein::kOutOfMemoryBuilding)
+            std::fprintf(stderr, "surface-stats: %s: %s\n", file, protein.loadFailure);
         else
             std::fprintf(stderr, "surface-stats: %s needs an unreasonably large grid (%.0f cells at most)\n", file,
                          Protein::kMaxGridCells);
@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     worker.stop();
     if (!worker.finished()) {
         std::fprintf(stderr, "surface-stats: %s: %s\n", file,
-                     protein.loadFailure.empty() ? "the surface build did not end" : protein.loadFailure.c_str());
+                     protein.loadFailure ? protein.loadFailure : "the surface build did not end");
         return 1;
     }
 
