@@ -5,6 +5,7 @@
 #   bench/surface_scale.sh [BUILD_DIR] [THREADS]
 #
 # BUILD_DIR holds bin/surface-stats (default: build); THREADS is "all threads" (default: the number of cores).
+# ONLY=2btv leaves the particle out.
 # BEFORE=path/to/an/older/surface-stats adds its row (reading and building, one thread per the old build) for comparison.
 # Needs the Debian packages freesasa and gemmi, and /usr/bin/time. The particle is made once with
 # gemmi convert --expand-ncs=dup under BUILD_DIR/bench-data. Every run is capped at MEMORY_CAP_GIB of address space
@@ -25,7 +26,7 @@ for tool in "$stats" freesasa gemmi /usr/bin/time prlimit; do
 done
 [ -f "$pdb/2btv.pdb" ] || { echo "surface_scale: no $pdb/2btv.pdb" >&2; exit 2; }
 mkdir -p "$data"
-if [ ! -s "$particle" ]; then
+if [ "${ONLY:-}" != 2btv ] && [ ! -s "$particle" ]; then
     gemmi convert --expand-ncs=dup "$pdb/2btv.pdb" "$particle.part"
     mv "$particle.part" "$particle"
 fi
@@ -104,5 +105,5 @@ report() {
 
 echo "# The surface at scale ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg))"
 report 2btv "$pdb/2btv.pdb"
-report "2btv particle" "$particle"
+[ "${ONLY:-}" = 2btv ] || report "2btv particle" "$particle"
 [ -z "${hashes[*]:-}" ]
