@@ -154,9 +154,10 @@ public:
     // Why the load or the build failed (for tools; the view shows its load-failure message); null otherwise. A
     // fixed text, so that setting it needs no memory.
     const char* loadFailure = nullptr;
-    static constexpr const char* kOutOfMemoryReading = "not enough memory to read the file";
-    static constexpr const char* kOutOfMemoryBuilding = "not enough memory to build the surface";
-    static constexpr const char* kGridTooLarge = "the structure needs an unreasonably large grid";
+    // Arrays, so that each text has one address that can be compared.
+    static constexpr char kOutOfMemoryReading[] = "not enough memory to read the file";
+    static constexpr char kOutOfMemoryBuilding[] = "not enough memory to build the surface";
+    static constexpr char kGridTooLarge[] = "the structure needs an unreasonably large grid";
 
     // Atom grid. constructRegularGridOfAtoms is false (and builds nothing) when the grid would be refused.
     bool constructRegularGridOfAtoms(Vector3d minCoord, Vector3d maxCoord);

@@ -22,7 +22,8 @@ public:
         size_t pad = (align - (reinterpret_cast<uintptr_t>(next_) & (align - 1))) & (align - 1);
         if (pad + bytes > left_) {
             const size_t size = bytes + align > kBlock / 4 ? bytes + align : kBlock;
-            blocks_.emplace_back(new std::byte[size]);
+            std::unique_ptr<std::byte[]> block(new std::byte[size]);
+            blocks_.push_back(std::move(block)); // the block goes with the unique_ptr when this throws
             next_ = blocks_.back().get();
             left_ = size;
             reserved_ += size;
