@@ -114,16 +114,49 @@ void forEachCandidate(const Protein& protein, const Atom* atom, F&& fn)
     }
 }
 
+// An intersecting atom's centre and radius, side by side for the burial tests.
+struct NearSphere {
+    Vector3d centre;
+    float radius;
+};
+
+// coneBuried over copies of the list's centres and radii: the same arithmetic, without a walk to each atom.
+bool buriedAmong(const Vector3d& atomCentre, int me, const int32_t* L, const NearSphere* near, int n,
+                 const Cone& cone)
+{
+    const Vector3d u = Vector3d::normalize(atomCentre - cone.baseCentre);
+    const int p = (cone.neighbour && cone.neighbour->owner) ? cone.neighbour->owner->positionInOriginalList : -1;
+    for (int i = 0; i < n; ++i) {
+        const int k = L[i];
+        if (k == me || k == p)
+            continue;
+        const NearSphere& K = near[i];
+        const double d = double(Vector3d::dotProduct(cone.axis, cone.baseCentre - K.centre));
+        if (!(std::fabs(d) < double(K.radius)))
+            continue;
+        const Vector3d cK = K.centre + u * float(d);
+        const float rK = float(std::sqrt(double(K.radius) * double(K.radius) - d * d));
+        const double delta = double(cone.radius) - double(rK);
+        if (double(cone.baseCentre.squaredEuclideanDistance(cK)) <= delta * delta)
+            return true;
+    }
+    return false;
+}
+
 // The cone pairs of the atom of rank r with the atoms it finds itself; both cones of a pair are made here.
 void buildCones(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
 {
     thread_local std::vector<Cone> made;
+    thread_local std::vector<NearSphere> near;
     Atom** atoms = protein.theListPtr;
     Atom* X = atoms[s.order[size_t(r)]];
     const int me = X->positionInOriginalList;
     const int e = s.earlier[size_t(me)];
     const int32_t* L = X->intersectingAtoms;
     const int own = X->intersectingCapacity - e;
+    near.resize(size_t(X->intersectingCapacity));
+    for (int i = 0; i < X->intersectingCapacity; ++i)
+        near[size_t(i)] = {atoms[L[i]]->myLocalPosition, atoms[L[i]]->radius};
     uint8_t* kept = s.pairKept.data() + s.pairOffset[size_t(me)];
     made.clear();
     for (int j = 0; j < own; ++j) {
@@ -137,7 +170,8 @@ void buildCones(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
         c1.neighbour = &c2;
         // The list as it stood when the pair was found: up to and including B.
         const int n = e + j + 1;
-        if (coneBuried(*X, L, n, atoms, &c1) && coneBuried(*X, L, n, atoms, &c2))
+        if (buriedAmong(X->myLocalPosition, me, L, near.data(), n, c1) &&
+            buriedAmong(X->myLocalPosition, me, L, near.data(), n, c2))
             continue;
         kept[j] = 1;
         made.push_back(c1);

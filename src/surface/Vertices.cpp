@@ -214,6 +214,21 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
         return -1;
     };
 
+    // The two points where the circles cross (the chord's ends), into candidatePoint1 and candidatePoint2.
+    auto candidates = [&](const Vector3d& base, Vector3d w, const Vector3d& cK, const Vector3d& u, double h,
+                          double l) {
+        w.normalize();
+        const Vector3d m = base + w * float(h);
+        const Vector3d t = Vector3d::normalize(u * Vector3d::normalize(base - cK));
+        A.candidatePoint1 = m - t * float(l);
+        A.candidatePoint2 = m + t * float(l);
+    };
+    struct {
+        Vector3d base, w, cK, u;
+        double h, l;
+    } pending{};
+    bool havePending = false;
+
     int previous = -1; // list position of the partner of the cone before
     int i = 0;
     for (SuperAtom::Node* node = A.coneList.load(std::memory_order_acquire); node && i < cones;
@@ -254,17 +269,19 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
             const Vector3d cK = atomK->myLocalPosition + u * float(d);
             if (double(C->baseCentre.squaredEuclideanDistance(cK)) <= sq(double(a) - double(float(rK))))
                 continue; // one circle lies within the other
-            Vector3d w = cK - C->baseCentre;
+            const Vector3d w = cK - C->baseCentre;
             const float e2 = w.size();
             const double h = (sq(e2) - sq(rK) + sq(a)) / (2.0 * double(e2));
             const double l = std::sqrt(sq(a) - h * h);
-            w.normalize();
-            const Vector3d m = C->baseCentre + w * float(h);
-            const Vector3d t = Vector3d::normalize(u * Vector3d::normalize(C->baseCentre - cK));
-            A.candidatePoint1 = m - t * float(l);
-            A.candidatePoint2 = m + t * float(l);
-            if (!(l > 0.0))
-                continue; // tangent circles, or circles that do not meet (NaN)
+            if (!(l > 0.0)) {
+                // Tangent circles, or circles that do not meet (NaN): no vertex, and the candidate points are
+                // worked out only if no later pair replaces them.
+                pending = {C->baseCentre, w, cK, u, h, l};
+                havePending = true;
+                continue;
+            }
+            havePending = false;
+            candidates(C->baseCentre, w, cK, u, h, l);
             // With K coincident with A or J (duplicate atoms) the two circles are one, and rounding alone makes
             // them "cross" anywhere: no vertex comes from a pair that has no circle of its own.
             if (circleWithA[size_t(e)] < 0)
@@ -277,6 +294,8 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
             addVertex(A.candidatePoint2, J, K, CapacityError::SecondVertex);
         }
     }
+    if (havePending)
+        candidates(pending.base, pending.w, pending.cK, pending.u, pending.h, pending.l);
     containmentHint = hint;
 }
 
