@@ -1,31 +1,35 @@
-// Entry point. The main window is not built yet: for now this reads a structure and reports what it holds.
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <vector>
+// Entry point: the application with its main window; the exit status is the main window's.
+#include <QApplication>
 
-#include "molecule/Protein.h"
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/MainWindow.h"
+#include "platform/ui/Platform.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// GCC 12's LeakSanitizer can crash at exit on Mesa's dynamic TLS block.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+#endif
 
 int main(int argc, char** argv)
 {
-    std::string path = argc > 1 ? argv[1] : std::string();
-    if (path.empty()) {
-        std::printf("Tessomar Orvu: the application window is not built yet.\n"
-                    "Usage: tessomar-orvu FILE.pdb  (reads the structure and prints its model)\n");
-        return 0;
-    }
-    Protein protein;
-    protein.init(path);
-    if (!protein.isInit()) {
-        std::fprintf(stderr, "A Problem initializing the protein has occured. The software will now close.\n");
+    // GLEW here needs GLX: the X11 platform with Qt's GLX integration, chosen before the application exists.
+    ui::forceGlx();
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "Tessomar Orvu needs an X display: DISPLAY is not set.\n");
         return 1;
     }
-    std::vector<char> chains;
-    std::vector<int> maxRes;
-    protein.constructChainList(&chains);
-    protein.constructMaxResidueInChains(&chains, &maxRes);
-    std::printf("Tessomar Orvu: %s\natoms=%d heavy=%d hydrogens=%d chains=%zu residues<=%d\n", path.c_str(),
-                protein.GetMyListSize(), protein.heavyAtomCount, protein.hydrogenCount, chains.size(),
-                protein.maxResidueNumber);
-    return 0;
+
+    QApplication app(argc, argv);
+    // Closing a message box must never end the program; the main window ends it itself.
+    app.setQuitOnLastWindowClosed(false);
+
+    Qen::Form1 window;
+    window.showMaximized();
+    return app.exec();
 }

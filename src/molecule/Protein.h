@@ -1,5 +1,6 @@
 // The loaded molecule and everything built from it.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <ios>
 #include <map>
@@ -37,7 +38,8 @@ public:
     Vector3d midPoint;
     std::vector<Atom*> heavyAtomList;
     bool colourBackboneByChain = false;
-    bool initialised = false;
+    // Cleared by a refused load pass on the UI thread while the servo tick of the attached device reads it.
+    std::atomic<bool> initialised{false};
     std::vector<Atom*> myList;
     Atom** theListPtr = nullptr;
     // [chain][residue number]; empty until built. x: -2 absent, -1 present without colour.

@@ -13,8 +13,21 @@
 // Mesa's drivers keep caches for the life of the process; they are not ours to free.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:libX11\nleak:libdrm\n";
+    // libdbus and fontconfig: the Qt window tests; their caches live as long as the process.
+    return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:libX11\nleak:libdrm\nleak:libdbus\nleak:libfontconfig\n";
 }
+
+// Mesa's rasteriser threads and Qt's D-Bus and image threads run uninstrumented code: their own locking is
+// invisible here. Weak, so that a test including support/QtTsanSuppressions.h (a longer list of the same kind)
+// uses that one.
+extern "C" __attribute__((weak)) const char* __tsan_default_suppressions()
+{
+    return "race:swrast_dri.so\nrace:libglib-2.0.so\ncalled_from_lib:swrast_dri.so\nthread:QDBusConnection\nrace:libQt6Core.so\nrace:libQt6Gui.so\n";
+}
+
+// Creating a GLX context can hold more locks at once than ThreadSanitizer's deadlock detector tracks (64),
+// which stops the process with an internal CHECK; races are still reported.
+extern "C" const char* __tsan_default_options() { return "detect_deadlocks=0"; }
 
 namespace glharness {
 namespace {

@@ -1,0 +1,48 @@
+// The modal runner: one place that maps results and keeps the frame going during a dialog.
+#include "platform/ui/ModalRunner.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+#include "platform/ui/FrameTimer.h"
+
+namespace ui {
+
+int runModal(QDialog& dialog, std::optional<QPoint> screenPosition)
+{
+    if (screenPosition)
+        dialog.move(*screenPosition);
+
+    // Ticks keep arriving by themselves unless the dialog was opened from inside a tick.
+    std::unique_ptr<QTimer> keeper;
+    QPointer<FrameTimer> frame = FrameTimer::current();
+    if (frame && frame->isActive() && frame->depth() > 0) {
+        keeper = std::make_unique<QTimer>();
+        keeper->setInterval(frame->interval());
+        keeper->setTimerType(Qt::PreciseTimer);
+        QObject::connect(keeper.get(), &QTimer::timeout, frame, [frame] {
+            if (frame->isActive())
+                frame->tick();
+        });
+        keeper->start();
+    }
+
+    const int code = dialog.exec();
+    keeper.reset();
+
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        QAbstractButton* clicked = box->clickedButton();
+        if (!clicked)
+            return Cancel;
+        const QMessageBox::ButtonRole role = box->buttonRole(clicked);
+        return role == QMessageBox::AcceptRole || role == QMessageBox::YesRole ? OK : Cancel;
+    }
+    return code == QDialog::Accepted ? OK : Cancel;
+}
+
+}  // namespace ui

@@ -1,0 +1,10 @@
+// Readable Qt texts in GoogleTest failure messages.
+#pragma once
+#include <QString>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

@@ -1,0 +1,139 @@
+// Frames of real molecules at 1280 x 720, saved under build/test-images for a person to look at: the test
+// scene's counterpart for 1ubq and 2btv in mono, slab mode, backbone trace, and with shadows on and off.
+#include "support/ViewTestSupport.h"
+
+#include <filesystem>
+
+#include "GlHarness.h"
+#include "haptics/ViewMatrices.h"
+
+using namespace OpenGLForm;
+
+namespace {
+
+std::string pdbPath(const std::string& name)
+{
+    const std::string local = std::string(TESSOMAR_TEST_DATA) + "/pdb/" + name;
+    if (std::filesystem::exists(local))
+        return local;
+    return std::string(TESSOMAR_SHARED_PDB) + "/" + name;
+}
+
+bool isWhite(const float* p) { return p[0] > 0.99f && p[1] > 0.99f && p[2] > 0.99f; }
+
+int nonWhitePixels(const glharness::Image& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            n += isWhite(image.pixel(x, y)) ? 0 : 1;
+    return n;
+}
+
+class PictureTest : public viewtest::ViewTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override
+    {
+        viewtest::releaseDevice(view.get(), device);
+        viewtest::ViewTest::TearDown();
+    }
+
+    glharness::Image frame(const std::string& png)
+    {
+        view->makeCurrent();
+        view->Idle();
+        if (view->renderingBackbone)
+            view->RenderTraceBackbone();
+        else
+            view->Render();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << png;
+        glReadBuffer(GL_BACK);
+        glharness::Image image = glharness::readPixels(0, 0, ScreenWidth, ScreenHeight);
+        EXPECT_FALSE(glharness::savePng(image, png).empty());
+        view->SwapOpenGLBuffers();
+        return image;
+    }
+
+    std::unique_ptr<SensAbleHaptics> device;
+};
+
+TEST_P(PictureTest, MonoSlabBackboneAndShadows)
+{
+    const std::string name = GetParam();
+    const std::string path = pdbPath(name + ".pdb");
+    if (!std::filesystem::exists(path))
+        TESSOMAR_UNAVAILABLE(path + " not found");
+    VIEW_OR_UNAVAILABLE(1280, 720);
+    ASSERT_TRUE(viewtest::loadIntoView(*view, path));
+    const std::string prefix = "view-" + name + "-";
+
+    // Without a device: the view's own camera and transform.
+    const int plain = nonWhitePixels(frame(prefix + "nodevice"));
+    EXPECT_GT(plain, 20000);
+
+    // The base plane lies under the scene origin: with the molecule moved there and the camera backed off,
+    // its shadow falls on the plane (the probe's needs a device, below).
+    const float e0 = view->protein->getMaxCoord().size();
+    const Vector3d loaded = translationVector;
+    translationVector = Vector3d(0, 0, 0);
+    view->currentCamZ = view->newCamZ = 3.0f * e0 + 200.0f;
+    view->setShowBasePlane(true);
+    view->setShowProteinShadow(true);
+    const glharness::Image shadowed = frame(prefix + "baseplane-shadows-on");
+    view->setShowProteinShadow(false);
+    const glharness::Image unshadowed = frame(prefix + "baseplane-shadows-off");
+    view->setShowBasePlane(false);
+    EXPECT_TRUE(view->showBasePlane == false && view->shadows == false);
+    // Below the picture's centre the plane is darker where the molecule hides it from the light.
+    int darker = 0;
+    for (int y = 0; y < ScreenHeight / 2; ++y)
+        for (int x = 0; x < ScreenWidth; ++x)
+            darker += shadowed.pixel(x, y)[0] + 0.05f < unshadowed.pixel(x, y)[0] ? 1 : 0;
+    EXPECT_GT(darker, 500);
+    translationVector = loaded;
+    view->currentCamZ = view->newCamZ = view->initialZoom;
+
+    device = viewtest::attachDevice(*view);
+    if (!device)
+        TESSOMAR_UNAVAILABLE("the simulated device did not start");
+    view->setShadowsUniform(1);
+    viewtest::moveHand(Vector3d(0, 0, 0), 200);
+
+    const int mono = nonWhitePixels(frame(prefix + "mono"));
+    EXPECT_GT(mono, 20000);
+
+    // The probe halfway into the molecule: the slab's near plane cuts the front atoms away.
+    const float e = view->protein->getMaxCoord().size();
+    viewtest::moveHand(Vector3d(0, 0, -e - 100 + 30), 400);
+    float x, y, z;
+    device->getSCP(x, y, z);
+    view->setSlabMode(true);
+    const glharness::Image slab = frame(prefix + "slab");
+    view->setSlabMode(false);
+    const glharness::Image unslabbed = frame(prefix + "probe-inside");
+    EXPECT_NE(slab.rgba, unslabbed.rgba) << "probe at z " << z;
+    viewtest::moveHand(Vector3d(0, 0, 0), 400);
+
+    view->renderingBackbone = true;
+    const int trace = nonWhitePixels(frame(prefix + "backbone"));
+    view->renderingBackbone = false;
+    EXPECT_GT(trace, 2000);
+    EXPECT_LT(trace, mono);
+
+    view->toggleShadows(true);
+    view->updateShaders();
+    EXPECT_GT(nonWhitePixels(frame(prefix + "shadows-on")), 20000);
+    view->toggleShadows(false);
+    view->updateShaders();
+    frame(prefix + "shadows-off");
+
+    // With the device: the probe's shadow pass (drawn whatever lies in front of it) and the plane's lookup.
+    view->setShowBasePlane(true);
+    view->setShowProteinShadow(true);
+    view->setShowProbeShadow(true);
+    frame(prefix + "device-baseplane-shadows");
+}
+
+INSTANTIATE_TEST_SUITE_P(Molecules, PictureTest, ::testing::Values("1ubq", "2btv"));
+
+}  // namespace
