@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/Vector3d.h"
+#include "molecule/ShadingList.h"
 
 class Cone;
 class IntersectionPoint;
@@ -37,16 +38,18 @@ public:
     float radius = 0.0f;
     std::atomic<bool> needsUpdate{true};
     int32_t positionInOriginalList = 0;
-    int32_t intersectingAtoms[kMaxIntersections];
+    // Entries below the count are published; the array holds at most kMaxIntersections - 1 of them. It is sized
+    // to the atom's neighbours by the surface build, or made at full size by the first append.
+    int32_t* intersectingAtoms = nullptr;
     std::atomic<int32_t> intersectingAtomCount{0};
-    std::list<int32_t> friendList;
-    IntersectionPoint* intersectionPoints[kMaxIntersections] = {};
+    std::vector<int32_t> friendList;
+    IntersectionPoint** intersectionPoints = nullptr;
     std::atomic<int32_t> intersectionPointCount{0};
     int32_t indicesToGrid[kMaxGridIndices] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int32_t indicesToGridCount = 0;
     Vector3d candidatePoint1;
     Vector3d candidatePoint2;
-    std::list<int32_t> closestAtoms;
+    ShadingList closestAtoms;
     std::atomic<Node*> coneList{nullptr};
     std::string element;
     std::string residue;
@@ -83,6 +86,18 @@ public:
     // The whole cell list when the atom's box covers more than kMaxGridIndices cells (an atom much larger than
     // the first atom, which sets the cell edge); indicesToGrid then holds its first kMaxGridIndices entries.
     std::vector<int32_t> indicesToGridOverflow;
+
+    // Storage of the surface lists. With surfacePooled the cones, their nodes, the vertices and coneNeighbourIDs
+    // belong to the protein's pool, not to the atom; the two arrays are the atom's own only when the flags say so.
+    Node* coneTail = nullptr;
+    int32_t intersectingCapacity = 0;
+    int32_t pointCapacity = 0;
+    bool surfacePooled = false;
+    bool ownsIntersectingArray = false;
+    bool ownsPointArray = false;
+    // Appends a vertex the atom owns (the per-atom vertex pass, and vertices made by hand); the capacity stop is
+    // the caller's.
+    void appendIntersectionPoint(IntersectionPoint* point);
 
     // Grid cells and build state.
     void setIndicesToGrid(const int32_t* inds, int size);

@@ -14,13 +14,15 @@ class AtomLinkedList {
 public:
     AtomListNode* head = nullptr;
     std::atomic<bool> cellNeedsUpdate{true};
+    // False for the cells of the protein's pool, whose nodes live in one array.
+    bool ownsNodes = true;
 
     AtomLinkedList() = default;
     AtomLinkedList(const AtomLinkedList&) = delete;
     AtomLinkedList& operator=(const AtomLinkedList&) = delete;
     ~AtomLinkedList()
     {
-        while (head) {
+        while (ownsNodes && head) {
             AtomListNode* next = head->next;
             delete head;
             head = next;

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "molecule/Atom.h"
@@ -17,37 +19,53 @@ namespace {
 
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Columns first..first+width-1 (1-based); columns past the end of the line read as blanks.
-std::string columns(const std::string& line, size_t first, size_t width)
-{
-    std::string out(width, ' ');
-    for (size_t i = 0; i < width; ++i) {
-        size_t at = first - 1 + i;
-        if (at < line.size())
-            out[i] = line[at];
-    }
-    return out;
-}
-
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Reads one line ending at '\n' (not included); false at the end of the file with nothing read.
-bool readLine(std::FILE* f, std::string& line)
+// White space as the classic "C" locale has it.
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Columns first..first+width-1 (1-based) of a line into out (width + 1 bytes), blanks past its end.
+void field(const char* line, size_t length, size_t first, size_t width, char* out)
 {
-    line.clear();
-    int c;
-    bool any = false;
-    while ((c = getc_unlocked(f)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        line.push_back(char(c));
+    for (size_t i = 0; i < width; ++i) {
+        const size_t at = first - 1 + i;
+        out[i] = at < length ? line[at] : ' ';
     }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return any;
+    out[width] = '\0';
+}
+
+// The field without blanks, as GetTrimmedSubstring gives it, into a text.
+void trimmedField(const char* line, size_t length, size_t first, size_t width, std::string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < width; ++i) {
+        const size_t at = first - 1 + i;
+        if (at < length && line[at] != ' ')
+            out.push_back(line[at]);
+    }
+    if (out.empty())
+        out.assign(width, '\0');
+}
+
+bool contains(const char* text, size_t length, const char* what, size_t n)
+{
+    if (n > length)
+        return false;
+    for (size_t i = 0; i + n <= length; ++i)
+        if (std::memcmp(text + i, what, n) == 0)
+            return true;
+    return false;
+}
+
+// A table key for an element text of at most two characters; 0 for a longer or empty one.
+uint32_t elementKey(const std::string& e)
+{
+    if (e.empty() || e.size() > 2)
+        return 0;
+    return 1u + (uint32_t(uint8_t(e[0])) << 8 | (e.size() == 2 ? uint32_t(uint8_t(e[1])) : 0u)) +
+           (e.size() == 2 ? 65536u : 0u);
 }
 
 } // namespace
@@ -57,6 +75,19 @@ FileHandle::FileHandle()
     auto tables = std::make_unique<DataTables>();
     colourList = tables->getColourList();
     vdwRadii = tables->getVDWRadii();
+    // The maps as direct tables over element texts of one or two characters, for the reader's per-atom lookups.
+    radiusIndex_.assign(2u * 65536u + 1u, 0);
+    colourIndex_.assign(2u * 65536u + 1u, 0);
+    for (const auto& [element, radius] : vdwRadii)
+        if (uint32_t key = elementKey(element); key != 0 && radii_.size() < 255) {
+            radii_.push_back(radius);
+            radiusIndex_[key] = uint8_t(radii_.size());
+        }
+    for (const auto& [element, rgb] : colourList)
+        if (uint32_t key = elementKey(element); key != 0 && rgb.size() == 3 && colours_.size() < 255) {
+            colours_.push_back(Vector3d(rgb[0], rgb[1], rgb[2]));
+            colourIndex_[key] = uint8_t(colours_.size());
+        }
 }
 
 bool FileHandle::openFile(std::string strl, std::vector<Atom*>* myList, Backbone* myBackbone)
@@ -92,61 +123,118 @@ bool FileHandle::processFile(const char* path, std::vector<Atom*>* myList, Backb
     minCoord = Vector3d(2147483648.0f, 2147483648.0f, 2147483648.0f);
     maxCoord = Vector3d(-2147483648.0f, -2147483648.0f, -2147483648.0f);
 
-    std::string line;
-    while (readLine(file.get(), line)) {
-        std::string record = trimWhiteSpace(line.substr(0, 6));
-        if (record.find("ATOM") != std::string::npos)
-            add_ATOM_Information(line, true, false, myList, myBackbone);
-        else if (record.find("HETATM") != std::string::npos)
-            add_ATOM_Information(line, true, true, myList, myBackbone);
+    // Whole blocks, cut into lines in place: no text is made for a line.
+    std::vector<char> buffer(size_t(1) << 20);
+    size_t kept = 0;
+    bool atEnd = false;
+    while (!atEnd) {
+        if (kept == buffer.size())
+            buffer.resize(buffer.size() * 2); // a line longer than the buffer
+        const size_t got = std::fread(buffer.data() + kept, 1, buffer.size() - kept, file.get());
+        atEnd = got == 0;
+        const size_t filled = kept + got;
+        size_t start = 0;
+        for (;;) {
+            const char* nl = static_cast<const char*>(std::memchr(buffer.data() + start, '\n', filled - start));
+            size_t end;
+            if (nl) {
+                end = size_t(nl - buffer.data());
+            } else if (atEnd && start < filled) {
+                end = filled; // a last line without a line feed
+            } else {
+                break;
+            }
+            size_t length = end - start;
+            const char* line = buffer.data() + start;
+            if (length > 0 && line[length - 1] == '\r')
+                --length;
+            takeLine(line, length, myList, myBackbone);
+            start = nl ? end + 1 : filled;
+        }
+        std::memmove(buffer.data(), buffer.data() + start, filled - start);
+        kept = filled - start;
     }
 
     midPointOfStructure = midPointOfStructure / float(atomCounter);
     return true;
 }
 
+void FileHandle::takeLine(const char* line, size_t length, std::vector<Atom*>* myList, Backbone* myBackbone)
+{
+    // The record name: the first six characters without white space at either end.
+    size_t lo = 0, hi = length < 6 ? length : 6;
+    while (lo < hi && isSpace(line[lo]))
+        ++lo;
+    while (hi > lo && isSpace(line[hi - 1]))
+        --hi;
+    if (contains(line + lo, hi - lo, "ATOM", 4))
+        addAtom(line, length, false, myList, myBackbone);
+    else if (contains(line + lo, hi - lo, "HETATM", 6))
+        addAtom(line, length, true, myList, myBackbone);
+}
+
 void FileHandle::add_ATOM_Information(std::string line, bool amIAnAtom, bool HETATM, std::vector<Atom*>* myList,
                                       Backbone* myBackbone)
 {
-    if (!amIAnAtom)
-        return;
+    if (amIAnAtom)
+        addAtom(line.data(), line.size(), HETATM, myList, myBackbone);
+}
 
-    Vector3d centre(TurnStrToFloat(columns(line, 31, 8).c_str(), 8) * 10.0f,
-                    TurnStrToFloat(columns(line, 39, 8).c_str(), 8) * 10.0f,
-                    TurnStrToFloat(columns(line, 47, 8).c_str(), 8) * 10.0f);
+void FileHandle::addAtom(const char* line, size_t length, bool HETATM, std::vector<Atom*>* myList,
+                         Backbone* myBackbone)
+{
+    char buf[16];
+    field(line, length, 31, 8, buf);
+    const float x = TurnStrToFloat(buf, 8) * 10.0f;
+    field(line, length, 39, 8, buf);
+    const float y = TurnStrToFloat(buf, 8) * 10.0f;
+    field(line, length, 47, 8, buf);
+    const float z = TurnStrToFloat(buf, 8) * 10.0f;
+    const Vector3d centre(x, y, z);
 
-    std::string residueName = GetTrimmedSubstring(columns(line, 18, 3).c_str(), 3);
-    std::string chain = GetTrimmedSubstring(columns(line, 22, 1).c_str(), 1);
-    std::string residueNumber = GetTrimmedSubstring(columns(line, 23, 4).c_str(), 4);
+    std::string residueName, chain, residueNumber, element;
+    trimmedField(line, length, 18, 3, residueName);
+    trimmedField(line, length, 22, 1, chain);
+    trimmedField(line, length, 23, 4, residueNumber);
 
-    std::string element;
-    std::string elementColumns = columns(line, 77, 2);
-    if (line.size() >= 78 && elementColumns != "  ") {
-        element = GetTrimmedSubstring(elementColumns.c_str(), 2);
+    field(line, length, 77, 2, buf);
+    if (length >= 78 && !(buf[0] == ' ' && buf[1] == ' ')) {
+        trimmedField(line, length, 77, 2, element);
     } else {
-        std::string atomName = GetTrimmedSubstring(columns(line, 13, 4).c_str(), 4);
+        std::string atomName;
+        trimmedField(line, length, 13, 4, atomName);
         if (!HETATM) {
             element = GetAlphaCharOnlySubstrOfSizeN(atomName, 1);
         } else {
             element = GetAlphaCharOnlySubstrOfSizeN(atomName, 2);
-            if (vdwRadii.find(element) == vdwRadii.end())
+            float known;
+            if (!radiusOf(element, known))
                 element = element.substr(0, 1);
         }
     }
 
     Vector3d colour(0.5f, 0.5f, 0.5f);
-    if (auto it = colourList.find(element); it != colourList.end() && it->second.size() == 3)
-        colour = Vector3d(it->second[0], it->second[1], it->second[2]);
+    colourOf(element, colour);
     float radius = SuperAtom::origHapticRadius + 18.0f;
-    if (auto it = vdwRadii.find(element); it != vdwRadii.end())
-        radius = it->second;
+    radiusOf(element, radius);
 
-    std::string label = trimWhiteSpace(columns(line, 13, 14));
+    // Columns 13-26 with white space removed at both ends.
+    field(line, length, 13, 14, buf);
+    size_t lo = 0, hi = 14;
+    while (lo < hi && isSpace(buf[lo]))
+        ++lo;
+    while (hi > lo && isSpace(buf[hi - 1]))
+        --hi;
+    std::string label(buf + lo, hi - lo);
 
-    if (columns(line, 14, 2) == "CA" && myBackbone)
+    field(line, length, 14, 2, buf);
+    if (buf[0] == 'C' && buf[1] == 'A' && myBackbone)
         myBackbone->addCoord(centre, chain);
 
-    Atom* atom = new Atom(centre, colour, label, radius, atomCounter, element, residueNumber, residueName, chain);
+    const bool water = contains(line, length, " HOH ", 5) || contains(line, length, " WAT ", 5);
+    const bool hydrogen = element == "H";
+    Atom* atom = new Atom(centre, colour, std::move(label), radius, atomCounter, std::move(element),
+                          std::move(residueNumber), std::move(residueName), std::move(chain));
 
     midPointOfStructure = midPointOfStructure + centre;
 
@@ -161,11 +249,11 @@ void FileHandle::add_ATOM_Information(std::string line, bool amIAnAtom, bool HET
             *maxC[axis] = float(high);
     }
 
-    if (line.find(" HOH ") != std::string::npos || line.find(" WAT ") != std::string::npos) {
+    if (water) {
         atom->setImWater(true);
     } else {
         atom->setImWater(false);
-        if (element == "H")
+        if (hydrogen)
             ++numberOfHydrogens;
         else
             ++numberOfNonWaterAtoms;
@@ -173,6 +261,38 @@ void FileHandle::add_ATOM_Information(std::string line, bool amIAnAtom, bool HET
 
     myList->push_back(atom);
     ++atomCounter;
+}
+
+bool FileHandle::radiusOf(const std::string& element, float& radius) const
+{
+    const uint32_t key = elementKey(element);
+    if (key != 0 && key < radiusIndex_.size()) {
+        const uint8_t at = radiusIndex_[key];
+        if (at)
+            radius = radii_[at - 1];
+        return at != 0;
+    }
+    if (auto it = vdwRadii.find(element); it != vdwRadii.end()) {
+        radius = it->second;
+        return true;
+    }
+    return false;
+}
+
+bool FileHandle::colourOf(const std::string& element, Vector3d& colour) const
+{
+    const uint32_t key = elementKey(element);
+    if (key != 0 && key < colourIndex_.size()) {
+        const uint8_t at = colourIndex_[key];
+        if (at)
+            colour = colours_[at - 1];
+        return at != 0;
+    }
+    if (auto it = colourList.find(element); it != colourList.end() && it->second.size() == 3) {
+        colour = Vector3d(it->second[0], it->second[1], it->second[2]);
+        return true;
+    }
+    return false;
 }
 
 float FileHandle::TurnStrToFloat(const char* stReadBuffer, int iCharsToRead)

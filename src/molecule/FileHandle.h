@@ -1,5 +1,7 @@
 // Reads the ATOM and HETATM records of a PDB file into atom records, by fixed columns.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,4 +47,13 @@ private:
     Vector3d maxCoord;
     int numberOfNonWaterAtoms = 0;
     int numberOfHydrogens = 0;
+
+    void takeLine(const char* line, size_t length, std::vector<Atom*>* myList, Backbone* myBackbone);
+    void addAtom(const char* line, size_t length, bool HETATM, std::vector<Atom*>* myList, Backbone* myBackbone);
+    // The radius and the colour of an element from the tables; false (and nothing written) when it has none.
+    bool radiusOf(const std::string& element, float& radius) const;
+    bool colourOf(const std::string& element, Vector3d& colour) const;
+    std::vector<uint8_t> radiusIndex_, colourIndex_;
+    std::vector<float> radii_;
+    std::vector<Vector3d> colours_;
 };

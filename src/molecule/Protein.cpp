@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <new>
 
 #include "molecule/AtomLinkedList.h"
 #include "molecule/FileHandle.h"
@@ -14,22 +15,36 @@ Protein::~Protein()
 {
     if (gridCells) {
         for (int32_t i = 0; i < cellCount; ++i)
-            delete gridCells[i];
+            if (!surfaceStore || !surfaceStore->ownsCell(gridCells[i]))
+                delete gridCells[i];
         delete[] gridCells;
     }
     delete[] boundaryCells;
     for (Atom* atom : myList)
         delete atom;
     myList.clear();
+    // The atoms' cones and vertices live here: only after the atoms.
+    surfaceStore.reset();
     if (useVBO && deleteVBOStructures)
         deleteVBOStructures(*this);
 }
 
 void Protein::init(std::string input)
 {
-    inputFilename = input;
     initialised = false;
     needsGridUpdate = false;
+    try {
+        load(input);
+    } catch (const std::bad_alloc&) {
+        // The load-failure path, as for a file that cannot be read; the atoms read so far go with the protein.
+        initialised = false;
+        loadFailure = kOutOfMemoryReading;
+    }
+}
+
+void Protein::load(const std::string& input)
+{
+    inputFilename = input;
 
     // The reader's element tables take the probe radius now; the writers subtract this same value.
     loadedProbeRadius = SuperAtom::origHapticRadius;

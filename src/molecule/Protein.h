@@ -11,6 +11,7 @@
 #include "geometry/Vector3d.h"
 #include "molecule/Atom.h"
 #include "molecule/Backbone.h"
+#include "molecule/SurfaceStore.h"
 
 class AtomLinkedList;
 class IntersectionPoint;
@@ -62,6 +63,8 @@ public:
     float gridMax[3] = {0, 0, 0};
     float gridOriginCopy[3] = {0, 0, 0};
     bool needsGridUpdate = false;
+    // Pooled storage of the grid and the surface; null until the load pass builds them.
+    std::unique_ptr<SurfaceStore> surfaceStore;
 
     Backbone myBackbone;
 
@@ -140,6 +143,9 @@ public:
     // A grid needing more cells than this is refused: the load pass then clears `initialised` (the load-failure
     // path) instead of allocating for a stray atom far away or an absurd radius.
     static constexpr double kMaxGridCells = 8.0 * 1024 * 1024;
+    // Threads the load pass and the worker spread the build over; 0 means one per core. The surface is the same
+    // for every count. Set while no build runs.
+    static int surfaceThreads;
 
     // Load pass on the UI thread; the worker's sweep, which returns as soon as stillActive is false and is true
     // when it ran to its end.
@@ -147,6 +153,13 @@ public:
     void calculateIntersectionsGrid(const std::vector<Atom*>& theList, class ProgressWindow& initProcessWind);
     void updateGridCell(int c);
     bool floodFillQueue(float timeClamp, const std::atomic<bool>& stillActive);
+    // Why the load or the build failed (for tools; the view shows its load-failure message); null otherwise. A
+    // fixed text, so that setting it needs no memory.
+    const char* loadFailure = nullptr;
+    // Arrays, so that each text has one address that can be compared.
+    static constexpr char kOutOfMemoryReading[] = "not enough memory to read the file";
+    static constexpr char kOutOfMemoryBuilding[] = "not enough memory to build the surface";
+    static constexpr char kGridTooLarge[] = "the structure needs an unreasonably large grid";
 
     // Atom grid. constructRegularGridOfAtoms is false (and builds nothing) when the grid would be refused.
     bool constructRegularGridOfAtoms(Vector3d minCoord, Vector3d maxCoord);
@@ -214,4 +227,8 @@ public:
 
 private:
     const Vector3d* residueEntry(int chain, int res) const;
+    // The load sequence of init.
+    void load(const std::string& input);
+    // The worker's sweep one cell at a time, when the build could not be spread over threads.
+    bool sweepCells(const std::atomic<bool>& stillActive);
 };

@@ -1,5 +1,6 @@
 // The atom grid: cubic cells over the molecule, each listing the heavy non-water atoms whose inflated box touches it.
 #include <cmath>
+#include <memory>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -104,7 +105,8 @@ bool Protein::constructRegularGridOfAtoms(Vector3d minC, Vector3d maxC)
 
     if (gridCells) {
         for (int32_t i = 0; i < cellCount; ++i)
-            delete gridCells[i];
+            if (!surfaceStore || !surfaceStore->ownsCell(gridCells[i]))
+                delete gridCells[i];
         delete[] gridCells;
     }
     delete[] boundaryCells;
@@ -132,12 +134,12 @@ bool Protein::constructRegularGridOfAtoms(Vector3d minC, Vector3d maxC)
 
 void Protein::setUpAccessor()
 {
+    // Atoms come in file order, so each cell's list is its atoms in the order they are met: the cells' entries
+    // are counted first and then laid out in one array, each cell's run in file order.
     const float cells[3] = {cellsX, cellsY, cellsZ};
-    std::vector<int32_t> indices;
-    for (Atom* atom : myList) {
+    auto boxOf = [&](const Atom* atom, int lo[3], int hi[3]) {
         const float p[3] = {atom->myLocalPosition.x, atom->myLocalPosition.y, atom->myLocalPosition.z};
         const double r = atom->radius;
-        int lo[3], hi[3];
         for (int i = 0; i < 3; ++i) {
             double a = std::trunc((double(p[i]) - r - double(gridOrigin[i])) * double(inverseCellSize[i]));
             double b = std::trunc((double(p[i]) + r - double(gridOrigin[i])) * double(inverseCellSize[i]));
@@ -148,19 +150,81 @@ void Protein::setUpAccessor()
             lo[i] = int(a);
             hi[i] = int(b);
         }
-        indices.clear();
-        const bool listed = isListed(atom);
+    };
+    auto forEachCell = [&](const int lo[3], const int hi[3], auto&& fn) {
         for (int x = lo[0]; x <= hi[0]; ++x)
             for (int y = lo[1]; y <= hi[1]; ++y)
-                for (int z = lo[2]; z <= hi[2]; ++z) {
-                    const int k = flatCellIndex(float(x), float(y), float(z));
-                    indices.push_back(k);
-                    if (!gridCells[k])
-                        gridCells[k] = new AtomLinkedList;
-                    if (listed)
-                        gridCells[k]->insert(atom);
-                }
+                for (int z = lo[2]; z <= hi[2]; ++z)
+                    fn(flatCellIndex(float(x), float(y), float(z)));
+    };
+
+    // Cells made earlier (by hand) are replaced, like the pooled ones.
+    if (!surfaceStore)
+        surfaceStore = std::make_unique<SurfaceStore>();
+    for (int32_t i = 0; i < cellCount; ++i) {
+        if (gridCells[i] && !surfaceStore->ownsCell(gridCells[i]))
+            delete gridCells[i];
+        gridCells[i] = nullptr;
+    }
+    std::vector<int32_t> entries(size_t(cellCount), -1); // -1: no atom box covers the cell
+    for (Atom* atom : myList) {
+        int lo[3], hi[3];
+        boxOf(atom, lo, hi);
+        const bool listed = isListed(atom);
+        forEachCell(lo, hi, [&](int k) {
+            if (entries[size_t(k)] < 0)
+                entries[size_t(k)] = 0;
+            if (listed)
+                ++entries[size_t(k)];
+        });
+    }
+    size_t existing = 0, nodes = 0;
+    for (int32_t count : entries)
+        if (count >= 0) {
+            ++existing;
+            nodes += size_t(count);
+        }
+    surfaceStore->cells.reset(new AtomLinkedList[existing]);
+    surfaceStore->cellCount = existing;
+    surfaceStore->cellNodes.reset(new AtomListNode[nodes]);
+    AtomListNode* const pool = surfaceStore->cellNodes.get();
+    // entries becomes each cell's next free node.
+    size_t cell = 0, at = 0;
+    for (int32_t k = 0; k < cellCount; ++k) {
+        const int32_t count = entries[size_t(k)];
+        if (count < 0)
+            continue;
+        AtomLinkedList* list = &surfaceStore->cells[cell++];
+        list->ownsNodes = false;
+        gridCells[k] = list;
+        entries[size_t(k)] = int32_t(at);
+        if (count > 0)
+            list->head = pool + at;
+        at += size_t(count);
+    }
+
+    std::vector<int32_t> indices;
+    for (Atom* atom : myList) {
+        int lo[3], hi[3];
+        boxOf(atom, lo, hi);
+        indices.clear();
+        const bool listed = isListed(atom);
+        forEachCell(lo, hi, [&](int k) {
+            indices.push_back(k);
+            if (listed) {
+                AtomListNode* node = pool + entries[size_t(k)]++;
+                node->atom = atom;
+            }
+        });
         atom->setIndicesToGrid(indices.data(), int(indices.size()));
+    }
+    for (int32_t k = 0; k < cellCount; ++k) {
+        AtomLinkedList* list = gridCells[k];
+        if (!list || !list->head)
+            continue;
+        AtomListNode* end = pool + entries[size_t(k)];
+        for (AtomListNode* node = list->head; node + 1 < end; ++node)
+            node->next = node + 1;
     }
 }
 

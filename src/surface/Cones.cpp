@@ -7,6 +7,7 @@
 #include "molecule/Cone.h"
 #include "surface/CapacityStop.h"
 #include "surface/SphereCircle.h"
+#include "surface/SurfaceBuild.h"
 
 namespace {
 double sq(double v) { return v * v; }
@@ -37,8 +38,7 @@ void Cone::setConeNeighbour(Cone* neighbour_) { neighbour = neighbour_; }
 
 bool Cone::checkConeToAtom(const Atom* atom, double& d) const
 {
-    d = double(Vector3d::dotProduct(axis, baseCentre - atom->myLocalPosition));
-    return std::fabs(d) < double(atom->radius);
+    return coneCutsSphere(*this, *atom, d);
 }
 
 bool SuperAtom::sphereToSphereIntersection(const Vector3d* toTestPos, float toTestRad) const
@@ -73,6 +73,17 @@ void SuperAtom::addToMyIntersections(int newPosition)
         std::fflush(stdout);
         capacityStop().stop(CapacityError::IntersectingAtoms);
         return;
+    }
+    if (c >= intersectingCapacity) {
+        // A full-size array of its own; an earlier one (pooled, sized exactly) stays valid for readers.
+        int32_t* grown = new int32_t[kMaxIntersections];
+        for (int i = 0; i < c; ++i)
+            grown[i] = intersectingAtoms[i];
+        if (ownsIntersectingArray)
+            delete[] intersectingAtoms;
+        intersectingAtoms = grown;
+        intersectingCapacity = kMaxIntersections;
+        ownsIntersectingArray = true;
     }
     intersectingAtoms[c] = newPosition;
     intersectingAtomCount.store(c + 1, std::memory_order_release);
@@ -127,17 +138,25 @@ void SuperAtom::calculateCone(Atom* atomToBeProcessed, Atom** theListPtr)
 
 bool SuperAtom::amIWithinAnotherSphere(Atom** theListPtr, const Cone* theCone) const
 {
+    return coneBuried(*this, intersectingAtoms, intersectingAtomCount.load(std::memory_order_acquire), theListPtr,
+                      theCone);
+}
+
+bool coneBuried(const SuperAtom& atom, const int32_t* intersectingAtoms, int n, Atom* const* theListPtr,
+                const Cone* theCone)
+{
+    const Vector3d& myLocalPosition = atom.myLocalPosition;
+    const int positionInOriginalList = atom.positionInOriginalList;
     const Vector3d u = Vector3d::normalize(myLocalPosition - theCone->baseCentre);
     const int p = (theCone->neighbour && theCone->neighbour->owner) ? theCone->neighbour->owner->positionInOriginalList
                                                                      : -1;
-    const int n = intersectingAtomCount.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i) {
         const int k = intersectingAtoms[i];
         if (k == positionInOriginalList || k == p)
             continue;
         const Atom* K = theListPtr[k];
         double d;
-        if (!theCone->checkConeToAtom(K, d))
+        if (!coneCutsSphere(*theCone, *K, d))
             continue;
         const Vector3d cK = K->myLocalPosition + u * float(d);
         const float rK = float(std::sqrt(sq(K->radius) - d * d));
@@ -157,11 +176,16 @@ void SuperAtom::addConeToEnd(Cone* newItem)
     if (!head) {
         coneList.store(node, std::memory_order_release);
     } else {
-        Node* last = head;
-        while (Node* next = last->next.load(std::memory_order_acquire))
-            last = next;
+        // The tail is remembered; it is found again when the list was changed by other means.
+        Node* last = coneTail;
+        if (!last || last->next.load(std::memory_order_acquire)) {
+            last = head;
+            while (Node* next = last->next.load(std::memory_order_acquire))
+                last = next;
+        }
         last->next.store(node, std::memory_order_release);
     }
+    coneTail = node;
     amountOfCones.fetch_add(1, std::memory_order_release);
 }
 
@@ -205,12 +229,18 @@ bool SuperAtom::deleteIter(int neighbourID)
             else
                 coneList.store(next, std::memory_order_release);
             // The partner cone stays with its atom; it must not point at the destroyed one.
-            node->cone->neighbour->neighbour = nullptr;
-            delete node->cone;
-            delete node;
+            if (node->cone->neighbour)
+                node->cone->neighbour->neighbour = nullptr;
+            if (coneTail == node)
+                coneTail = nullptr;
+            if (!surfacePooled) {
+                delete node->cone;
+                delete node;
+            }
             amountOfCones.fetch_sub(1, std::memory_order_release);
             // The per-cone partner list no longer matches the cone list; the next vertex pass rebuilds it.
-            delete[] coneNeighbourIDs;
+            if (!surfacePooled)
+                delete[] coneNeighbourIDs;
             coneNeighbourIDs = nullptr;
             return true;
         }
@@ -220,6 +250,7 @@ bool SuperAtom::deleteIter(int neighbourID)
 }
 
 void SuperAtom::addFriend(int newIndex) { friendList.push_back(newIndex); }
+
 
 bool SuperAtom::checkMyFriends(int possibleID) const
 {

@@ -1,9 +1,12 @@
 // Surface build: the load pass over the boundary cells on the UI thread, then the worker's sweep of the rest.
+#include <new>
+
 #include "molecule/Atom.h"
 #include "molecule/AtomLinkedList.h"
 #include "molecule/Protein.h"
 #include "surface/AtomMarks.h"
 #include "surface/ProgressWindow.h"
+#include "surface/SurfaceBuild.h"
 
 namespace {
 // The atoms already in the processed atom's friend or intersecting-atom list: the same answer as
@@ -12,66 +15,57 @@ namespace {
 thread_local AtomMarks listed;
 } // namespace
 
+int Protein::surfaceThreads = 0;
+
 bool Protein::initialLoop(ProgressWindow& initProcessWind)
 {
     if (!initialised)
         return false;
-    initProcessWind.showWindow();
-    for (Atom* atom : myList)
-        if (!atom->imWater && atom->element != "H")
-            heavyAtomList.push_back(atom);
-    myBackbone.subtractVectorFromLocalPosition(midPoint);
-    myBackbone.calcDistances();
+    try {
+        initProcessWind.showWindow();
+        for (Atom* atom : myList)
+            if (!atom->imWater && atom->element != "H")
+                heavyAtomList.push_back(atom);
+        myBackbone.subtractVectorFromLocalPosition(midPoint);
+        myBackbone.calcDistances();
 
-    if (!constructRegularGridOfAtoms(minCoord, maxCoord)) {
-        // Refused like a file that cannot be read: the view sees isInit() false.
+        if (!constructRegularGridOfAtoms(minCoord, maxCoord)) {
+            // Refused like a file that cannot be read: the view sees isInit() false.
+            loadFailure = kGridTooLarge;
+            initialised = false;
+            return false;
+        }
+        findBoundaryCells();
+
+        const int n = int(myList.size());
+        initProcessWind.setPBarMax(int(double(float(n)) / 10.0 + double(float(boundaryCellCount))));
+        initProcessWind.setPBarStep(1);
+        initProcessWind.setPBarValue(1);
+        const bool parallel = prepareParallelBuild(*this);
+        calculateIntersectionsGrid(myList, initProcessWind);
+
+        if (parallel) {
+            parallelLoadPass(*this, initProcessWind);
+        } else {
+            for (int32_t b = 0; b < boundaryCellCount; ++b) {
+                const Vector3d& cell = boundaryCells[b];
+                initProcessWind.performPBarStep();
+                updateGridCell(int(double(cellsZ) * cell.y + double(cell.x) * cellsYZ + double(cell.z)));
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // The load-failure path: the view reports a protein that could not be initialised.
+        loadFailure = kOutOfMemoryBuilding;
         initialised = false;
-        return false;
-    }
-    findBoundaryCells();
-
-    const int n = int(myList.size());
-    initProcessWind.setPBarMax(int(double(float(n)) / 10.0 + double(float(boundaryCellCount))));
-    initProcessWind.setPBarStep(1);
-    initProcessWind.setPBarValue(1);
-    calculateIntersectionsGrid(myList, initProcessWind);
-
-    for (int32_t b = 0; b < boundaryCellCount; ++b) {
-        const Vector3d& cell = boundaryCells[b];
-        initProcessWind.performPBarStep();
-        updateGridCell(int(double(cellsZ) * cell.y + double(cell.x) * cellsYZ + double(cell.z)));
     }
     return false;
 }
 
 void Protein::calculateIntersectionsGrid(const std::vector<Atom*>& /*theList*/, ProgressWindow& initProcessWind)
 {
-    const int n = int(myList.size());
-    for (int i = 0; i < n; ++i) {
-        Atom* A = myList[size_t(i)];
-        if (A->element != "H") {
-            int count = 0;
-            const int32_t* cells = A->getIndicesToGrid(count);
-            listed.begin();
-            for (int k : A->friendList)
-                listed.set(k);
-            for (int c = 0; c < count; ++c) {
-                const AtomLinkedList* cell = gridCells[cells[c]];
-                if (!cell)
-                    continue;
-                for (const AtomListNode* node = cell->head; node; node = node->next) {
-                    const int k = node->atom->positionInOriginalList;
-                    if (k != i && !listed.test(k)) {
-                        A->addFriend(k);
-                        listed.set(k);
-                    }
-                }
-            }
-        }
-        A->calculateClosestAtoms(theListPtr, n);
-        if (i % 10 == 0)
-            initProcessWind.performPBarStep();
-    }
+    // The candidates (the atoms sharing a cell) are walked once per atom to choose its shading neighbours; they
+    // are not kept, so friendList stays empty.
+    parallelShading(*this, initProcessWind);
 }
 
 void Protein::updateGridCell(int c)
@@ -114,6 +108,18 @@ void Protein::updateGridCell(int c)
 }
 
 bool Protein::floodFillQueue(float /*timeClamp*/, const std::atomic<bool>& stillActive)
+{
+    try {
+        if (surfaceStore && surfaceStore->build)
+            return parallelWorker(*this, stillActive);
+        return sweepCells(stillActive);
+    } catch (const std::bad_alloc&) {
+        loadFailure = kOutOfMemoryBuilding;
+        return false;
+    }
+}
+
+bool Protein::sweepCells(const std::atomic<bool>& stillActive)
 {
     // Cells with a coordinate 0 lie more than one cell edge below minCoord: no atom box reaches them.
     for (int z = int(double(cellsZ) - 1.0); z >= 1; --z)

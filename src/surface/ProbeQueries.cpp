@@ -166,8 +166,9 @@ bool IntersectionPoint::latestTestProximityLayer2(const Vector3d* HIP) const
     if (planeDistances(*this, *HIP).inside())
         return true;
     const int n = extraPointCount.load(std::memory_order_acquire);
+    IntersectionPoint* const* extra = extraPoints.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i)
-        if (planeDistances(*extraPoints[i], *HIP).inside())
+        if (planeDistances(*extra[i], *HIP).inside())
             return true;
     return false;
 }
@@ -229,9 +230,10 @@ int IntersectionPoint::testLeavingToClosestPosPlane(const Vector3d* HIP, int& se
     if (p.inside())
         return -2;
     const int n = extraPointCount.load(std::memory_order_acquire);
+    IntersectionPoint* const* extra = extraPoints.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i) {
         int s, newID;
-        extraPoints[i]->latestTestStillInside(HIP, s, newID);
+        extra[i]->latestTestStillInside(HIP, s, newID);
         if (newID == -2)
             return -2;
     }
@@ -243,7 +245,7 @@ int IntersectionPoint::testLeavingToClosestPosPlane(const Vector3d* HIP, int& se
         int cid = -1, csec = -1;
         for (int i = 0; i < n; ++i) {
             int s, newID;
-            const float v = extraPoints[i]->latestTestStillInside(HIP, s, newID);
+            const float v = extra[i]->latestTestStillInside(HIP, s, newID);
             if (v > 0.0f && newID >= 0 && v < cand) {
                 cand = v;
                 cid = newID;
@@ -266,9 +268,10 @@ int IntersectionPoint::latestTestStillInside(const Vector3d* HIP, int& secondID)
     if (p.inside())
         return -2;
     const int n = extraPointCount.load(std::memory_order_acquire);
+    IntersectionPoint* const* extra = extraPoints.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i) {
         int s, newID;
-        extraPoints[i]->latestTestStillInside(HIP, s, newID);
+        extra[i]->latestTestStillInside(HIP, s, newID);
         if (newID == -2)
             return -2;
     }
@@ -277,7 +280,7 @@ int IntersectionPoint::latestTestStillInside(const Vector3d* HIP, int& secondID)
         secondID = second;
     for (int i = 0; i < n; ++i) {
         int s = -1, newID = -1;
-        const float v = extraPoints[i]->latestTestStillInside(HIP, s, newID);
+        const float v = extra[i]->latestTestStillInside(HIP, s, newID);
         if (v > best && newID >= 0) {
             best = v;
             id = s;

@@ -3,17 +3,7 @@
 
 #include "molecule/Atom.h"
 #include "surface/SphereSorter.h"
-
-void SphereSorter::sortAtomList(std::list<int32_t>& occlusion, std::vector<DistanceInfo>& distance_table)
-{
-    const int n = int(distance_table.size());
-    if (n < 2)
-        return;
-    quicksort(distance_table.data(), 0, n - 1);
-    int taken = 0;
-    for (int at = n - 1; at > 0 && taken < kMaxNeighbours; --at, ++taken)
-        occlusion.push_back(distance_table[size_t(at)].atomIndex);
-}
+#include "surface/SurfaceBuild.h"
 
 void SphereSorter::quicksort(DistanceInfo* list, int top, int bottom)
 {
@@ -43,16 +33,24 @@ int SphereSorter::partition(DistanceInfo* list, int top, int bottom)
 
 void SuperAtom::calculateClosestAtoms(Atom** theListPtr, int /*size*/)
 {
-    std::vector<DistanceInfo> table;
-    for (int index : friendList) {
+    chooseShadingNeighbours(*this, theListPtr, friendList.data(), int(friendList.size()));
+}
+
+void chooseShadingNeighbours(SuperAtom& atom, Atom* const* theListPtr, const int32_t* candidates, int n)
+{
+    // Reused per thread: the table is short, but an allocation per atom is not.
+    thread_local std::vector<DistanceInfo> table;
+    table.clear();
+    for (int i = 0; i < n; ++i) {
+        const int index = candidates[i];
         const Atom* other = theListPtr[index];
         if (other->element == "H")
             continue;
-        const float d2 = myLocalPosition.squaredEuclideanDistance(other->myLocalPosition);
+        const float d2 = atom.myLocalPosition.squaredEuclideanDistance(other->myLocalPosition);
         if (d2 < 1500.0f)
             table.push_back(DistanceInfo{d2, index});
     }
     if (table.size() < 2)
         return;
-    SphereSorter::sortAtomList(closestAtoms, table);
+    SphereSorter::sortAtomList(atom.closestAtoms, table);
 }

@@ -21,3 +21,12 @@ SurfaceCounts countSurface(const Protein& protein);
 
 // "atoms=... heavy=... cells=... boundary_cells=... pairs=... cones=... vertices=... extra_links=..."
 std::string formatCounts(const SurfaceCounts& counts);
+
+// "hash=H grid=H neighbours=H cones=H vertices=H shading=H", 16 hex digits each: a fingerprint over the grid, the
+// cells and their flags, every atom's neighbour lists in order, every cone's fields bitwise with its partner, every
+// vertex field and link, and the shading neighbours. Equal surfaces give equal text. Run after the build.
+std::string surfaceFingerprint(const Protein& protein);
+
+// "atoms=H": a fingerprint over what the reader made of the file (every atom field, the sums and the C-alpha
+// trace). Run right after Protein::init.
+std::string readerFingerprint(const Protein& protein);

@@ -7,6 +7,7 @@
 #include "surface/AtomMarks.h"
 #include "surface/CapacityStop.h"
 #include "surface/SphereCircle.h"
+#include "surface/SurfaceBuild.h"
 
 namespace {
 // Partners of the cones already passed in the running vertex pass (the earlier entries of coneNeighbourIDs).
@@ -55,8 +56,9 @@ bool IntersectionPoint::checkForExtraPointExistance(const IntersectionPoint* toT
     if (doIExist(toTest->ID1, toTest->ID2, toTest->ID3))
         return true;
     const int n = extraPointCount.load(std::memory_order_acquire);
+    IntersectionPoint* const* extra = extraPoints.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i)
-        if (extraPoints[i]->doIExist(toTest->ID1, toTest->ID2, toTest->ID3))
+        if (extra[i]->doIExist(toTest->ID1, toTest->ID2, toTest->ID3))
             return true;
     return false;
 }
@@ -70,7 +72,20 @@ void IntersectionPoint::addExtraPoint(IntersectionPoint* newPoint)
         capacityStop().stop(CapacityError::ExtraPoints);
         return;
     }
-    extraPoints[n] = newPoint;
+    IntersectionPoint** extra = extraPoints.load(std::memory_order_relaxed);
+    if (n >= extraPointCapacity) {
+        // Full size at once; an earlier array (pooled, sized exactly) stays valid for readers.
+        IntersectionPoint** grown = new IntersectionPoint*[kMaxExtraPoints]();
+        for (int i = 0; i < n; ++i)
+            grown[i] = extra[i];
+        if (ownsExtraPoints)
+            delete[] extra;
+        extra = grown;
+        extraPointCapacity = kMaxExtraPoints;
+        ownsExtraPoints = true;
+    }
+    extra[n] = newPoint;
+    extraPoints.store(extra, std::memory_order_release);
     extraPointCount.store(n + 1, std::memory_order_release);
 }
 
@@ -86,6 +101,31 @@ int IntersectionPoint::getID2() const { return ID2; }
 int IntersectionPoint::getID3() const { return ID3; }
 Vector3d IntersectionPoint::getMyCoord() const { return coord; }
 
+namespace {
+
+// The atom's own vertex list, each vertex a heap object the atom owns.
+class OwnVertices final : public VertexSink {
+public:
+    explicit OwnVertices(SuperAtom& atom) : atom_(atom) {}
+    int count() const override { return atom_.intersectionPointCount.load(std::memory_order_acquire); }
+    const IntersectionPoint& at(int i) const override { return *atom_.intersectionPoints[i]; }
+    void add(const IntersectionPoint& vertex, CapacityError full) override
+    {
+        const int n = atom_.intersectionPointCount.load(std::memory_order_relaxed);
+        if (n + 1 >= SuperAtom::kMaxIntersections) {
+            capacityStop().stop(full);
+            return;
+        }
+        // Complete, normals included, before the count that exposes it.
+        atom_.appendIntersectionPoint(new IntersectionPoint(vertex));
+    }
+
+private:
+    SuperAtom& atom_;
+};
+
+} // namespace
+
 bool SuperAtom::calculateNewIntersections(Atom** theListPtr, std::vector<IntersectionPoint*>& /*globalPointList*/)
 {
     const int cones = amountOfCones.load(std::memory_order_acquire);
@@ -100,80 +140,163 @@ bool SuperAtom::calculateNewIntersections(Atom** theListPtr, std::vector<Interse
         for (; i < cones; ++i)
             coneNeighbourIDs[i] = -1;
     }
+    OwnVertices sink(*this);
+    vertexPass(*this, theListPtr, sink);
+    return true;
+}
 
-    const int me = positionInOriginalList;
-    const int neighbours = intersectingAtomCount.load(std::memory_order_acquire);
+namespace {
+// An intersecting atom's centre and radius, copied next to each other for the pass's inner loops.
+struct Near {
+    Vector3d centre;
+    float radius;
+    double containment; // (radius - 0.001) squared, as checkForCompleteContainment compares
+};
+} // namespace
 
-    auto addVertex = [&](const Vector3d& P, int J, int K, CapacityError full) {
-        if (checkForCompleteContainment(&P, theListPtr) || !isFinite(P))
-            return;
-        IntersectionPoint* vertex = new IntersectionPoint(P, me, J, K, myLocalPosition, theListPtr[J]->myLocalPosition,
-                                                          theListPtr[K]->myLocalPosition);
-        vertex->calculatePlanes();
-        const int n = intersectionPointCount.load(std::memory_order_relaxed);
-        if (n + 1 >= kMaxIntersections) {
-            delete vertex;
-            capacityStop().stop(full);
-            return;
+void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
+{
+    const int cones = A.amountOfCones.load(std::memory_order_acquire);
+    const int32_t* coneNeighbourIDs = A.coneNeighbourIDs;
+    const Vector3d& myLocalPosition = A.myLocalPosition;
+    const int me = A.positionInOriginalList;
+    const int neighbours = A.intersectingAtomCount.load(std::memory_order_acquire);
+    const int32_t* intersectingAtoms = A.intersectingAtoms;
+
+    thread_local std::vector<Near> near;
+    // Whether A and each intersecting atom have a circle of their own (asked often), -1 before it is asked; and
+    // whether the atom is the partner of a cone already passed. Both by position in the list.
+    thread_local std::vector<int8_t> circleWithA, earlierPartner;
+    near.resize(size_t(neighbours));
+    circleWithA.assign(size_t(neighbours), -1);
+    earlierPartner.assign(size_t(neighbours), 0);
+    for (int e = 0; e < neighbours; ++e) {
+        const Atom* K = theListPtr[intersectingAtoms[e]];
+        near[size_t(e)] = {K->myLocalPosition, K->radius, sq(double(K->radius) - 0.001)};
+    }
+
+    int hint = containmentHint < neighbours ? containmentHint : 0;
+    // checkForCompleteContainment over the copies.
+    auto contained = [&](const Vector3d& P) {
+        for (int step = 0; step < neighbours; ++step) {
+            const int i = hint + step < neighbours ? hint + step : hint + step - neighbours;
+            if (double(P.squaredEuclideanDistance(near[size_t(i)].centre)) < near[size_t(i)].containment) {
+                hint = i;
+                return true;
+            }
         }
-        // Complete, normals included, before the count that exposes it.
-        intersectionPoints[n] = vertex;
-        intersectionPointCount.store(n + 1, std::memory_order_release);
+        return false;
+    };
+    auto addVertex = [&](const Vector3d& P, int J, int K, CapacityError full) {
+        if (contained(P) || !isFinite(P))
+            return;
+        IntersectionPoint vertex(P, me, J, K, myLocalPosition, theListPtr[J]->myLocalPosition,
+                                 theListPtr[K]->myLocalPosition);
+        vertex.calculatePlanes();
+        sink.add(vertex, full);
+    };
+    auto tripleKnown = [&](int J, int K) {
+        const int n = sink.count();
+        for (int i = 0; i < n; ++i)
+            if (sink.at(i).doIExist(me, J, K))
+                return true;
+        return false;
+    };
+    // Position of a cone's partner in the list (the cones follow the list's order, so the search goes on from
+    // the last one found); -1 when it is not listed.
+    int lastFound = 0;
+    auto positionOf = [&](int J) {
+        for (int step = 0; step < neighbours; ++step) {
+            const int i = lastFound + step < neighbours ? lastFound + step : lastFound + step - neighbours;
+            if (intersectingAtoms[i] == J)
+                return lastFound = i;
+        }
+        return -1;
     };
 
-    earlierPartners.begin();
+    // The two points where the circles cross (the chord's ends), into candidatePoint1 and candidatePoint2.
+    auto candidates = [&](const Vector3d& base, Vector3d w, const Vector3d& cK, const Vector3d& u, double h,
+                          double l) {
+        w.normalize();
+        const Vector3d m = base + w * float(h);
+        const Vector3d t = Vector3d::normalize(u * Vector3d::normalize(base - cK));
+        A.candidatePoint1 = m - t * float(l);
+        A.candidatePoint2 = m + t * float(l);
+    };
+    struct {
+        Vector3d base, w, cK, u;
+        double h, l;
+    } pending{};
+    bool havePending = false;
+
+    int previous = -1; // list position of the partner of the cone before
     int i = 0;
-    for (Node* node = coneList.load(std::memory_order_acquire); node && i < cones;
+    for (SuperAtom::Node* node = A.coneList.load(std::memory_order_acquire); node && i < cones;
          node = node->next.load(std::memory_order_acquire), ++i) {
-        if (i > 0 && coneNeighbourIDs[i - 1] >= 0)
-            earlierPartners.set(coneNeighbourIDs[i - 1]);
+        if (previous >= 0)
+            earlierPartner[size_t(previous)] = 1;
         const Cone* C = node->cone;
         const int J = coneNeighbourIDs[i];
+        previous = J >= 0 ? positionOf(J) : -1;
         if (J < 0)
             continue;
         const Atom* atomJ = theListPtr[J];
+        const Vector3d centreJ = atomJ->myLocalPosition;
+        const double radiusJ = atomJ->radius;
+        const Vector3d u = Vector3d::normalize(myLocalPosition - C->baseCentre);
+        const Vector3d axis = C->axis, base = C->baseCentre;
         for (int e = 0; e < neighbours; ++e) {
             const int K = intersectingAtoms[e];
-            if (K == J)
+            if (K == J || earlierPartner[size_t(e)])
                 continue;
-            if (earlierPartners.test(K) || checkPointExistence(J, K))
+            // The tests are pure, so the cheapest go first; each is the arithmetic of the call it stands for.
+            const Near& k = near[size_t(e)];
+            const double d = double(Vector3d::dotProduct(axis, base - k.centre)); // Cone::checkConeToAtom
+            if (!(std::fabs(d) < double(k.radius)))
+                continue;
+            // sphereToSphereIntersection of K and J
+            if (!(sq(double(k.centre.x) - centreJ.x) + sq(double(k.centre.y) - centreJ.y) +
+                      sq(double(k.centre.z) - centreJ.z) <
+                  sq(double(k.radius) + radiusJ)))
+                continue;
+            if (tripleKnown(J, K))
                 continue;
             const Atom* atomK = theListPtr[K];
-            if (!sphereToSphereIntersection(&atomK->myLocalPosition, atomK->radius, &atomJ->myLocalPosition,
-                                            atomJ->radius))
-                continue;
-            double d;
-            if (!C->checkConeToAtom(atomK, d))
-                continue;
 
             // Two circles in the plane of C's circle: C's own and the one K's sphere cuts there.
-            const Vector3d u = Vector3d::normalize(myLocalPosition - C->baseCentre);
             const double rK = std::sqrt(sq(atomK->radius) - d * d);
             const float a = C->radius;
             const Vector3d cK = atomK->myLocalPosition + u * float(d);
             if (double(C->baseCentre.squaredEuclideanDistance(cK)) <= sq(double(a) - double(float(rK))))
                 continue; // one circle lies within the other
-            Vector3d w = cK - C->baseCentre;
+            const Vector3d w = cK - C->baseCentre;
             const float e2 = w.size();
             const double h = (sq(e2) - sq(rK) + sq(a)) / (2.0 * double(e2));
             const double l = std::sqrt(sq(a) - h * h);
-            w.normalize();
-            const Vector3d m = C->baseCentre + w * float(h);
-            const Vector3d t = Vector3d::normalize(u * Vector3d::normalize(C->baseCentre - cK));
-            candidatePoint1 = m - t * float(l);
-            candidatePoint2 = m + t * float(l);
-            if (!(l > 0.0))
-                continue; // tangent circles, or circles that do not meet (NaN)
+            if (!(l > 0.0)) {
+                // Tangent circles, or circles that do not meet (NaN): no vertex, and the candidate points are
+                // worked out only if no later pair replaces them.
+                pending = {C->baseCentre, w, cK, u, h, l};
+                havePending = true;
+                continue;
+            }
+            havePending = false;
+            candidates(C->baseCentre, w, cK, u, h, l);
             // With K coincident with A or J (duplicate atoms) the two circles are one, and rounding alone makes
             // them "cross" anywhere: no vertex comes from a pair that has no circle of its own.
-            if (!circleOfSpheres(myLocalPosition, radius, atomK->myLocalPosition, atomK->radius).real ||
+            if (circleWithA[size_t(e)] < 0)
+                circleWithA[size_t(e)] =
+                    circleOfSpheres(myLocalPosition, A.radius, atomK->myLocalPosition, atomK->radius).real ? 1 : 0;
+            if (!circleWithA[size_t(e)] ||
                 !circleOfSpheres(atomJ->myLocalPosition, atomJ->radius, atomK->myLocalPosition, atomK->radius).real)
                 continue;
-            addVertex(candidatePoint1, J, K, CapacityError::FirstVertex);
-            addVertex(candidatePoint2, J, K, CapacityError::SecondVertex);
+            addVertex(A.candidatePoint1, J, K, CapacityError::FirstVertex);
+            addVertex(A.candidatePoint2, J, K, CapacityError::SecondVertex);
         }
     }
-    return true;
+    if (havePending)
+        candidates(pending.base, pending.w, pending.cK, pending.u, pending.h, pending.l);
+    containmentHint = hint;
 }
 
 bool SuperAtom::checkPointExistence(int possibleAtom1, int possibleAtom2) const
@@ -251,21 +374,25 @@ void SuperAtom::blanketRemove()
     // Only while no other thread reads the surface. Partner cones of other atoms lose their link instead of
     // pointing at destroyed cones, and the vertices are destroyed rather than forgotten.
     Node* node = coneList.exchange(nullptr, std::memory_order_acq_rel);
+    coneTail = nullptr;
     while (node) {
         Node* next = node->next.load(std::memory_order_acquire);
         if (node->cone->neighbour)
             node->cone->neighbour->neighbour = nullptr;
-        delete node->cone;
-        delete node;
+        if (!surfacePooled) {
+            delete node->cone;
+            delete node;
+        }
         node = next;
     }
     amountOfCones.store(0, std::memory_order_release);
     intersectingAtomCount.store(0, std::memory_order_release);
     const int n = intersectionPointCount.exchange(0, std::memory_order_acq_rel);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; !surfacePooled && i < n; ++i) {
         delete intersectionPoints[i];
         intersectionPoints[i] = nullptr;
     }
-    delete[] coneNeighbourIDs;
+    if (!surfacePooled)
+        delete[] coneNeighbourIDs;
     coneNeighbourIDs = nullptr;
 }

@@ -1,4 +1,6 @@
-// surface-stats FILE.pdb [PROBE_RADIUS_IN_A]: builds the surface to the end and prints its counts on one line.
+// surface-stats [--hash] [--threads N] [--read-only] FILE.pdb [PROBE_RADIUS_IN_A]: builds the surface to the end and
+// prints its counts on one line; --hash adds the surface's fingerprint line, --threads the number of build threads
+// (0: all), --read-only only reads the file.
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -6,6 +8,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "molecule/Protein.h"
 #include "surface/CapacityStop.h"
@@ -45,15 +48,41 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "C");
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: surface-stats FILE.pdb [PROBE_RADIUS_IN_A]\n");
+    bool hash = false;
+    bool readOnly = false;
+    int threads = 0;
+    std::vector<const char*> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--hash") {
+            hash = true;
+        } else if (a == "--read-only") {
+            readOnly = true;
+        } else if (a == "--threads" && i + 1 < argc) {
+            double t = 0;
+            std::istringstream in(argv[++i]);
+            in.imbue(std::locale::classic());
+            in >> t;
+            if (in.fail() || !in.eof() || t < 0 || t > 1024 || t != int(t)) {
+                std::fprintf(stderr, "surface-stats: not a thread count: %s\n", argv[i]);
+                return 2;
+            }
+            threads = int(t);
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    if (args.empty() || args.size() > 2) {
+        std::fprintf(stderr, "usage: surface-stats [--hash] [--threads N] [--read-only] FILE.pdb [PROBE_RADIUS_IN_A]\n");
         return 2;
     }
     double probe = 1.52;
-    if (argc == 3 && !parseRadius(argv[2], probe)) {
-        std::fprintf(stderr, "surface-stats: not a probe radius in Å: %s\n", argv[2]);
+    if (args.size() == 2 && !parseRadius(args[1], probe)) {
+        std::fprintf(stderr, "surface-stats: not a probe radius in Å: %s\n", args[1]);
         return 2;
     }
+    Protein::surfaceThreads = threads;
+    const char* file = args[0];
     static ToolStop stop;
     setCapacityStop(&stop);
 
@@ -61,18 +90,29 @@ int main(int argc, char** argv)
     SuperAtom::origHapticRadius = SuperAtom::hapticRadius = SuperAtom::defaultHapticRadius = float(probe * 10.0);
 
     Protein protein;
-    protein.init(argv[1]);
+    auto readStart = std::chrono::steady_clock::now();
+    protein.init(file);
+    const double readMs = millisecondsSince(readStart);
     if (!protein.isInit()) {
-        std::fprintf(stderr, "surface-stats: cannot load %s\n", argv[1]);
+        std::fprintf(stderr, "surface-stats: cannot load %s%s%s\n", file, protein.loadFailure ? ": " : "",
+                     protein.loadFailure ? protein.loadFailure : "");
         return 1;
     }
+    if (readOnly) {
+        std::printf("atoms=%d read_ms=%.1f\n", protein.getAmountOfAtoms(), readMs);
+        return 0;
+    }
+    const std::string atoms = hash ? readerFingerprint(protein) : std::string();
     NullProgressWindow window;
     auto loadStart = std::chrono::steady_clock::now();
     protein.initialLoop(window);
     const double loadMs = millisecondsSince(loadStart);
     if (!protein.isInit()) {
-        std::fprintf(stderr, "surface-stats: %s needs an unreasonably large grid (%.0f cells at most)\n", argv[1],
-                     Protein::kMaxGridCells);
+        if (protein.loadFailure == Protein::kOutOfMemoryBuilding)
+            std::fprintf(stderr, "surface-stats: %s: %s\n", file, protein.loadFailure);
+        else
+            std::fprintf(stderr, "surface-stats: %s needs an unreasonably large grid (%.0f cells at most)\n", file,
+                         Protein::kMaxGridCells);
         return 1;
     }
 
@@ -82,7 +122,15 @@ int main(int argc, char** argv)
     worker.waitUntilFinished();
     const double workerMs = millisecondsSince(workerStart);
     worker.stop();
+    if (!worker.finished()) {
+        std::fprintf(stderr, "surface-stats: %s: %s\n", file,
+                     protein.loadFailure ? protein.loadFailure : "the surface build did not end");
+        return 1;
+    }
 
-    std::printf("%s load_ms=%.1f worker_ms=%.1f\n", formatCounts(countSurface(protein)).c_str(), loadMs, workerMs);
+    std::printf("%s read_ms=%.1f load_ms=%.1f worker_ms=%.1f\n", formatCounts(countSurface(protein)).c_str(), readMs,
+                loadMs, workerMs);
+    if (hash)
+        std::printf("%s %s\n", surfaceFingerprint(protein).c_str(), atoms.c_str());
     return 0;
 }

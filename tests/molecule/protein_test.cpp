@@ -76,9 +76,9 @@ TEST(AtomRecord, DeletingAnAtomFreesOnlyWhatItOwns)
     neighbour->coneList = neighbourHead;
     doomed->amountOfCones = 3;
     doomed->coneNeighbourIDs = new int32_t[3]{0, 0, 0};
-    doomed->intersectionPoints[0] = new IntersectionPoint(Vector3d(), 0, 1, 2, Vector3d(), Vector3d(), Vector3d());
-    doomed->intersectionPoints[1] = new IntersectionPoint(Vector3d(), 0, 1, 3, Vector3d(), Vector3d(), Vector3d());
-    doomed->intersectionPointCount = 2;
+    doomed->appendIntersectionPoint(new IntersectionPoint(Vector3d(), 0, 1, 2, Vector3d(), Vector3d(), Vector3d()));
+    doomed->appendIntersectionPoint(new IntersectionPoint(Vector3d(), 0, 1, 3, Vector3d(), Vector3d(), Vector3d()));
+    EXPECT_EQ(doomed->intersectionPointCount.load(), 2);
     delete doomed;
 
     int cones = 0;

@@ -117,28 +117,32 @@ TEST_F(LoadedUbiquitin, EveryPairIsHandledOnceAndRecordedBothWays)
     EXPECT_EQ(recorded, 2 * pairs);
 }
 
-TEST_F(LoadedUbiquitin, FriendListsHoldListedAtomsSharingACell)
+// The candidates are not kept; each atom's shading neighbours are those its friend list (the listed atoms
+// sharing a cell, in cell and list order, each once) gives.
+TEST_F(LoadedUbiquitin, ShadingNeighboursComeFromTheAtomsSharingACell)
 {
-    for (const Atom* a : protein->myList) {
+    int watersWithNeighbours = 0;
+    for (Atom* a : protein->myList) {
+        EXPECT_TRUE(a->friendList.empty());
+        const std::vector<int> built(a->closestAtoms.begin(), a->closestAtoms.end());
         if (a->element == "H") {
-            EXPECT_TRUE(a->friendList.empty());
+            EXPECT_TRUE(built.empty());
             continue;
         }
-        std::set<int> expected;
         int count = 0;
         const int32_t* cells = a->getIndicesToGrid(count);
         for (int c = 0; c < count; ++c)
             for (AtomListNode* n = protein->gridCells[cells[c]]->head; n; n = n->next)
-                if (n->atom != a)
-                    expected.insert(n->atom->positionInOriginalList);
-        std::set<int> got(a->friendList.begin(), a->friendList.end());
-        EXPECT_EQ(got.size(), a->friendList.size()) << "no repeats";
-        EXPECT_EQ(got, expected);
-        EXPECT_LE(a->closestAtoms.size(), 8u);
+                if (n->atom != a && !a->checkMyFriends(n->atom->positionInOriginalList))
+                    a->addFriend(n->atom->positionInOriginalList);
+        a->closestAtoms.clear();
+        a->calculateClosestAtoms(protein->theListPtr, protein->myListSize);
+        EXPECT_EQ(std::vector<int>(a->closestAtoms.begin(), a->closestAtoms.end()), built);
+        EXPECT_LE(built.size(), 8u);
+        if (a->imWater && !built.empty())
+            ++watersWithNeighbours;
     }
-    const auto waters = std::count_if(protein->myList.begin(), protein->myList.end(),
-                                      [](const Atom* a) { return a->imWater && !a->friendList.empty(); });
-    EXPECT_GT(waters, 0) << "waters get candidates too";
+    EXPECT_GT(watersWithNeighbours, 0) << "waters get neighbours too";
 }
 
 TEST_F(LoadedUbiquitin, HeavyAtomListAndBackboneAreSetUp)

@@ -215,8 +215,7 @@ TEST(VertexQueries, NearestVertexWithinAThirdOfAUnit)
     EXPECT_EQ(a.checkMyPointsLayer1(Vector3d()), nullptr) << "no vertices";
     const Vector3d at[] = {{1, 0, 0}, {0, 0, 0}, {0, 0, 0}};
     for (int i = 0; i < 3; ++i) {
-        a.intersectionPoints[i] = new IntersectionPoint(at[i], 0, i + 1, i + 2, Vector3d(), Vector3d(), Vector3d());
-        a.intersectionPointCount.store(i + 1);
+        a.appendIntersectionPoint(new IntersectionPoint(at[i], 0, i + 1, i + 2, Vector3d(), Vector3d(), Vector3d()));
     }
     EXPECT_EQ(a.checkMyPointsLayer1(Vector3d(0.34f, 0, 0)), a.intersectionPoints[1]) << "first of equal minima";
     EXPECT_EQ(a.checkMyPointsLayer1(Vector3d(0.9f, 0, 0)), a.intersectionPoints[0]);

@@ -110,7 +110,7 @@ TEST(SurfaceStatsTool, PrintsTheCountsInOrder)
     EXPECT_EQ(run.exitCode, 0);
     auto protein = loadPdb(testPdb("pept.pdb"));
     buildSurface(*protein);
-    const std::string expected = formatCounts(countSurface(*protein)) + " load_ms=";
+    const std::string expected = formatCounts(countSurface(*protein)) + " read_ms=";
     EXPECT_EQ(run.out.substr(0, expected.size()), expected) << run.out;
     EXPECT_NE(run.out.find(" worker_ms="), std::string::npos);
     EXPECT_EQ(run.out.back(), '\n');

@@ -148,9 +148,8 @@ TEST(Vertices, CoincidencePassLinksCloseVerticesBothWays)
     Atom& A = *protein->myList[0];
     const Vector3d positions[] = {{5, 5, 5}, {5.0099f, 5, 5}, {5, 5.0101f, 5}, {9, 9, 9}};
     for (int i = 0; i < 4; ++i) {
-        A.intersectionPoints[i] = new IntersectionPoint(positions[i], 0, 1 + i, 10 + i, Vector3d(), Vector3d(),
-                                                        Vector3d());
-        A.intersectionPointCount.store(i + 1);
+        A.appendIntersectionPoint(
+            new IntersectionPoint(positions[i], 0, 1 + i, 10 + i, Vector3d(), Vector3d(), Vector3d()));
     }
     A.calculateSecondPassIntersections(protein->theListPtr, protein->globalPointList);
     EXPECT_EQ(A.intersectionPoints[0]->extraPointCount.load(), 1);
@@ -180,9 +179,8 @@ void fillAndRunVertexPass(Protein& protein, int held)
         }
     Atom& A = *atoms[0];
     for (int i = 0; i < held; ++i)
-        A.intersectionPoints[i] = new IntersectionPoint(Vector3d(900, 900, 900), -1, -1, -1, Vector3d(), Vector3d(),
-                                                        Vector3d());
-    A.intersectionPointCount.store(held);
+        A.appendIntersectionPoint(
+            new IntersectionPoint(Vector3d(900, 900, 900), -1, -1, -1, Vector3d(), Vector3d(), Vector3d()));
     A.calculateNewIntersections(atoms, protein.globalPointList);
 }
 

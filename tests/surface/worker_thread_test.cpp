@@ -132,6 +132,34 @@ TEST(SurfaceWorkerThreads, QueriesDuringTheBuildAndACloseInTheMiddleOfTheSweep)
     }
 }
 
+// The load pass and the worker spread over several threads give the surface of the first one-thread build.
+TEST(SurfaceBuildThreads, TheSameSurfaceOnEveryNumberOfThreads)
+{
+    const struct {
+        bool shared;
+        const char* file;
+        float probe;
+        const char* fingerprint;
+    } golden[] = {
+#include "fingerprints.inc"
+    };
+    const int before = Protein::surfaceThreads;
+    for (int threads : {1, 3, 8}) {
+        Protein::surfaceThreads = threads;
+        for (const auto& g : golden) {
+            if (g.shared)
+                continue; // the larger files: the fingerprint test of surface_tests
+            RecordStops stops;
+            auto protein = loadPdb(testPdb(g.file), g.probe);
+            buildSurface(*protein);
+            const std::string got = surfaceFingerprint(*protein) + " stops=" + std::to_string(stops.stop.count.load()) +
+                                    " first=" + std::to_string(stops.stop.first.load());
+            EXPECT_EQ(got, g.fingerprint) << g.file << " at " << g.probe << " A on " << threads << " threads";
+        }
+    }
+    Protein::surfaceThreads = before;
+}
+
 TEST(SurfaceWorkerThreads, StopRightAfterStartWaitsForTheThread)
 {
     auto protein = loadPdb(testPdb("1ubq.pdb"));

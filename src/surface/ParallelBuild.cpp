@@ -1,0 +1,494 @@
+// The surface build spread over threads. Whichever thread takes an atom, its lists come out as the one-cell-at-a-
+// time build leaves them: that build takes the atoms in an order fixed by the grid alone (the boundary cells, then
+// the worker's sweep), an atom's intersecting-atom list is the atoms taken before it that meet it, in the order
+// they were taken, followed by those it finds itself, and its cones and vertices depend only on these lists.
+// So the order is computed first, and each atom's share is then built on its own from it.
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <new>
+
+#include "molecule/Atom.h"
+#include "molecule/AtomLinkedList.h"
+#include "molecule/Cone.h"
+#include "molecule/IntersectionPoint.h"
+#include "molecule/Protein.h"
+#include "surface/AtomMarks.h"
+#include "surface/BuildThreads.h"
+#include "surface/ProgressWindow.h"
+#include "surface/SphereCircle.h"
+#include "surface/SurfaceBuild.h"
+
+namespace {
+
+thread_local AtomMarks seen;
+
+// Capacity stops met by the build threads, given to the stop afterwards in the order the one-thread build meets
+// them.
+class StopLog {
+public:
+    void add(int64_t key, CapacityError error)
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        events_.push_back({key, error});
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        events_.clear();
+    }
+    void replay()
+    {
+        std::vector<Event> events;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            events.swap(events_);
+        }
+        std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.key < b.key; });
+        for (const Event& e : events)
+            capacityStop().stop(e.error);
+    }
+
+private:
+    struct Event {
+        int64_t key;
+        CapacityError error;
+    };
+    std::mutex lock_;
+    std::vector<Event> events_;
+};
+
+StopLog stops;
+
+// Vertices of one atom's pass, kept aside until the pass has ended.
+class ScratchVertices final : public VertexSink {
+public:
+    std::vector<IntersectionPoint> vertices;
+    int64_t key = 0;
+    int seq = 0;
+
+    int count() const override { return int(vertices.size()); }
+    const IntersectionPoint& at(int i) const override { return vertices[size_t(i)]; }
+    void add(const IntersectionPoint& vertex, CapacityError full) override
+    {
+        if (int(vertices.size()) + 1 >= SuperAtom::kMaxIntersections) {
+            stops.add(key * 1024 + seq++, full);
+            return;
+        }
+        vertices.push_back(vertex);
+    }
+};
+
+Arena& arenaOf(Protein& protein, int thread) { return *protein.surfaceStore->arenas[size_t(thread)]; }
+
+template <class T>
+T* copyInto(Arena& arena, const T* from, size_t n)
+{
+    if (n == 0)
+        return nullptr;
+    T* to = static_cast<T*>(arena.allocate(sizeof(T) * n, alignof(T)));
+    for (size_t i = 0; i < n; ++i)
+        new (to + i) T(from[i]);
+    return to;
+}
+
+// The atoms that share a listed cell with atom, each once, in the order the cells and their lists give them.
+template <class F>
+void forEachCandidate(const Protein& protein, const Atom* atom, F&& fn)
+{
+    int count = 0;
+    const int32_t* cells = atom->getIndicesToGrid(count);
+    const int me = atom->positionInOriginalList;
+    seen.begin();
+    for (int c = 0; c < count; ++c) {
+        const AtomLinkedList* cell = protein.gridCells[cells[c]];
+        if (!cell)
+            continue;
+        for (const AtomListNode* node = cell->head; node; node = node->next) {
+            const int k = node->atom->positionInOriginalList;
+            if (k == me || seen.test(k))
+                continue;
+            seen.set(k);
+            fn(node->atom, k);
+        }
+    }
+}
+
+// An intersecting atom's centre and radius, side by side for the burial tests.
+struct NearSphere {
+    Vector3d centre;
+    float radius;
+};
+
+// coneBuried over copies of the list's centres and radii: the same arithmetic, without a walk to each atom.
+bool buriedAmong(const Vector3d& atomCentre, int me, const int32_t* L, const NearSphere* near, int n,
+                 const Cone& cone)
+{
+    const Vector3d u = Vector3d::normalize(atomCentre - cone.baseCentre);
+    const int p = (cone.neighbour && cone.neighbour->owner) ? cone.neighbour->owner->positionInOriginalList : -1;
+    for (int i = 0; i < n; ++i) {
+        const int k = L[i];
+        if (k == me || k == p)
+            continue;
+        const NearSphere& K = near[i];
+        const double d = double(Vector3d::dotProduct(cone.axis, cone.baseCentre - K.centre));
+        if (!(std::fabs(d) < double(K.radius)))
+            continue;
+        const Vector3d cK = K.centre + u * float(d);
+        const float rK = float(std::sqrt(double(K.radius) * double(K.radius) - d * d));
+        const double delta = double(cone.radius) - double(rK);
+        if (double(cone.baseCentre.squaredEuclideanDistance(cK)) <= delta * delta)
+            return true;
+    }
+    return false;
+}
+
+// The cone pairs of the atom of rank r with the atoms it finds itself; both cones of a pair are made here.
+void buildCones(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
+{
+    thread_local std::vector<Cone> made;
+    thread_local std::vector<NearSphere> near;
+    Atom** atoms = protein.theListPtr;
+    Atom* X = atoms[s.order[size_t(r)]];
+    const int me = X->positionInOriginalList;
+    const int e = s.earlier[size_t(me)];
+    const int32_t* L = X->intersectingAtoms;
+    const int own = X->intersectingCapacity - e;
+    near.resize(size_t(X->intersectingCapacity));
+    for (int i = 0; i < X->intersectingCapacity; ++i)
+        near[size_t(i)] = {atoms[L[i]]->myLocalPosition, atoms[L[i]]->radius};
+    uint8_t* kept = s.pairKept.data() + s.pairOffset[size_t(me)];
+    made.clear();
+    for (int j = 0; j < own; ++j) {
+        Atom* B = atoms[L[e + j]];
+        kept[j] = 0;
+        const SphereCircle circle = circleOfSpheres(X->myLocalPosition, X->radius, B->myLocalPosition, B->radius);
+        if (!circle.real)
+            continue;
+        Cone c1(X, nullptr, circle.centre, X->myLocalPosition, circle.radius);
+        Cone c2(B, &c1, circle.centre, B->myLocalPosition, circle.radius);
+        c1.neighbour = &c2;
+        // The list as it stood when the pair was found: up to and including B.
+        const int n = e + j + 1;
+        if (buriedAmong(X->myLocalPosition, me, L, near.data(), n, c1) &&
+            buriedAmong(X->myLocalPosition, me, L, near.data(), n, c2))
+            continue;
+        kept[j] = 1;
+        made.push_back(c1);
+        made.push_back(c2);
+    }
+    Cone* pairs = copyInto(arenaOf(protein, thread), made.data(), made.size());
+    for (size_t p = 0; p + 1 < made.size(); p += 2) {
+        pairs[p].neighbour = pairs + p + 1;
+        pairs[p + 1].neighbour = pairs + p;
+    }
+    s.pairBase[size_t(me)] = pairs;
+}
+
+// The atom's cone list (cones from the atoms taken before it, in their order, then its own), its vertices, and
+// the publication of both.
+void completeAtom(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
+{
+    thread_local std::vector<Cone*> cones;
+    thread_local ScratchVertices scratch;
+    Atom** atoms = protein.theListPtr;
+    Atom* X = atoms[s.order[size_t(r)]];
+    const int me = X->positionInOriginalList;
+    const int e = s.earlier[size_t(me)];
+    const int32_t* L = X->intersectingAtoms;
+    const int total = X->intersectingCapacity;
+    Arena& arena = arenaOf(protein, thread);
+
+    cones.clear();
+    for (int i = 0; i < e; ++i) {
+        const int E = L[i];
+        const Atom* atomE = atoms[E];
+        const int eE = s.earlier[size_t(E)];
+        const int32_t* LE = atomE->intersectingAtoms;
+        const uint8_t* keptE = s.pairKept.data() + s.pairOffset[size_t(E)];
+        int pairs = 0;
+        for (int j = eE; j < atomE->intersectingCapacity; ++j) {
+            const bool kept = keptE[j - eE] != 0;
+            if (LE[j] == me) {
+                if (kept)
+                    cones.push_back(s.pairBase[size_t(E)] + 2 * pairs + 1);
+                break;
+            }
+            pairs += kept;
+        }
+    }
+    const uint8_t* kept = s.pairKept.data() + s.pairOffset[size_t(me)];
+    for (int j = 0, pairs = 0; j < total - e; ++j)
+        if (kept[j])
+            cones.push_back(s.pairBase[size_t(me)] + 2 * pairs++);
+
+    const int k = int(cones.size());
+    SuperAtom::Node* nodes = arena.array<SuperAtom::Node>(size_t(k));
+    // Made even when empty, as the one-thread pass makes it: the pass has run.
+    int32_t* partners = arena.array<int32_t>(size_t(std::max(k, 1)));
+    for (int i = 0; i < k; ++i) {
+        nodes[i].cone = cones[size_t(i)];
+        nodes[i].next.store(i + 1 < k ? nodes + i + 1 : nullptr, std::memory_order_relaxed);
+        const Cone* partner = cones[size_t(i)]->neighbour;
+        partners[i] = partner->owner->positionInOriginalList;
+    }
+    X->coneNeighbourIDs = partners;
+    X->coneTail = k > 0 ? nodes + k - 1 : nullptr;
+    X->intersectingAtomCount.store(total, std::memory_order_release);
+    X->amountOfCones.store(k, std::memory_order_release);
+    X->coneList.store(k > 0 ? nodes : nullptr, std::memory_order_release);
+
+    scratch.vertices.clear();
+    scratch.key = r;
+    scratch.seq = 0;
+    vertexPass(*X, atoms, scratch);
+    const size_t v = scratch.vertices.size();
+    if (v > 0) {
+        IntersectionPoint* block = copyInto(arena, scratch.vertices.data(), v);
+        IntersectionPoint** pointers = arena.array<IntersectionPoint*>(v);
+        for (size_t i = 0; i < v; ++i)
+            pointers[i] = block + i;
+        X->intersectionPoints = pointers;
+        X->pointCapacity = int32_t(v);
+        X->intersectionPointCount.store(int32_t(v), std::memory_order_release);
+    }
+    X->setUpdate(false);
+}
+
+// Coincident vertices of one atom, linked both ways as the one-thread pass links them.
+void linkCoincident(Protein& protein, int thread, Atom* X)
+{
+    thread_local std::vector<IntersectionPoint*> extra;
+    const int n = X->intersectionPointCount.load(std::memory_order_acquire);
+    IntersectionPoint** points = X->intersectionPoints;
+    for (int i = 0; i < n; ++i) {
+        IntersectionPoint* pi = points[i];
+        extra.clear();
+        for (int j = 0; j < n; ++j) {
+            if (i == j || !(double(pi->coord.squaredEuclideanDistance(points[j]->coord)) < 0.0001))
+                continue;
+            const IntersectionPoint* pj = points[j];
+            bool known = pi->doIExist(pj->ID1, pj->ID2, pj->ID3);
+            for (size_t m = 0; !known && m < extra.size(); ++m)
+                known = extra[m]->doIExist(pj->ID1, pj->ID2, pj->ID3);
+            if (known)
+                continue;
+            if (extra.size() >= size_t(IntersectionPoint::kMaxExtraPoints)) {
+                stops.add((int64_t(X->positionInOriginalList) * 256 + i) * 256 + j, CapacityError::ExtraPoints);
+                continue;
+            }
+            extra.push_back(points[j]);
+        }
+        if (extra.empty())
+            continue;
+        IntersectionPoint** to = copyInto(arenaOf(protein, thread), extra.data(), extra.size());
+        pi->extraPointCapacity = int8_t(extra.size());
+        pi->extraPoints.store(to, std::memory_order_release);
+        pi->extraPointCount.store(int32_t(extra.size()), std::memory_order_release);
+    }
+}
+
+int64_t grainFor(int64_t n, int threads) { return std::clamp<int64_t>(n / (int64_t(threads) * 16), 16, 1024); }
+
+} // namespace
+
+bool prepareParallelBuild(Protein& protein)
+{
+    const int n = int(protein.myList.size());
+    if (n == 0 || !protein.gridCells)
+        return false;
+    SurfaceStore& store = *protein.surfaceStore;
+    auto state = std::make_unique<SurfaceBuildState>();
+    SurfaceBuildState& s = *state;
+    stops.clear(); // a build stopped halfway leaves its stops unreported
+    s.threads = surfaceBuildThreads();
+
+    // The order in which the one-cell-at-a-time build takes the atoms.
+    s.rank.assign(size_t(n), -1);
+    auto take = [&](int k) {
+        const AtomLinkedList* cell = protein.gridCells[k];
+        for (const AtomListNode* node = cell->head; node; node = node->next) {
+            const int a = node->atom->positionInOriginalList;
+            if (s.rank[size_t(a)] < 0) {
+                s.rank[size_t(a)] = int32_t(s.order.size());
+                s.order.push_back(a);
+            }
+        }
+    };
+    std::vector<bool> done(size_t(protein.cellCount), false);
+    for (int32_t b = 0; b < protein.boundaryCellCount; ++b) {
+        const Vector3d& cell = protein.boundaryCells[b];
+        const int c = int(double(protein.cellsZ) * cell.y + double(cell.x) * protein.cellsYZ + double(cell.z));
+        if (c >= 0 && c < protein.cellCount && protein.gridCells[c] && !done[size_t(c)]) {
+            take(c);
+            done[size_t(c)] = true;
+        }
+        s.loadCellEnd.push_back(int32_t(s.order.size()));
+    }
+    s.loadCount = int32_t(s.order.size());
+    for (int z = int(double(protein.cellsZ) - 1.0); z >= 1; --z)
+        for (int y = int(double(protein.cellsY) - 1.0); y >= 1; --y)
+            for (int x = int(double(protein.cellsX) - 1.0); x >= 1; --x) {
+                const int k = int(double(x) * double(protein.cellsYZ) + double(y) * double(protein.cellsZ) + double(z));
+                if (protein.gridCells[k] && !done[size_t(k)]) {
+                    take(k);
+                    done[size_t(k)] = true;
+                    s.workerCells.push_back(k);
+                    s.workerCellEnd.push_back(int32_t(s.order.size()));
+                }
+            }
+    // An atom listed in a cell no pass reaches (none in a grid with its margin) would be left as it is.
+    const int64_t ranked = int64_t(s.order.size());
+
+    store.arenas.clear();
+    for (int t = 0; t < s.threads; ++t)
+        store.arenas.push_back(std::make_unique<Arena>());
+
+    // Each atom's intersecting-atom list, complete: the atoms taken before it in their order, then its own finds.
+    s.earlier.assign(size_t(n), 0);
+    std::atomic<bool> overflow{false};
+    {
+        BuildThreads threads(s.threads);
+        threads.forEach(0, ranked, grainFor(ranked, s.threads), [&](int thread, int64_t r) {
+            thread_local std::vector<int32_t> before, own;
+            Atom* X = protein.theListPtr[s.order[size_t(r)]];
+            before.clear();
+            own.clear();
+            forEachCandidate(protein, X, [&](const Atom* B, int k) {
+                if (!X->sphereToSphereIntersection(&B->myLocalPosition, B->radius))
+                    return;
+                const int rk = s.rank[size_t(k)];
+                (rk >= 0 && rk < r ? before : own).push_back(k);
+            });
+            std::sort(before.begin(), before.end(),
+                      [&](int32_t a, int32_t b) { return s.rank[size_t(a)] < s.rank[size_t(b)]; });
+            const size_t total = before.size() + own.size();
+            if (total >= size_t(SuperAtom::kMaxIntersections)) {
+                overflow.store(true, std::memory_order_relaxed);
+                return;
+            }
+            int32_t* list = arenaOf(protein, thread).array<int32_t>(total);
+            std::copy(before.begin(), before.end(), list);
+            std::copy(own.begin(), own.end(), list + before.size());
+            X->intersectingAtoms = list;
+            X->intersectingCapacity = int32_t(total);
+            X->surfacePooled = true;
+            s.earlier[size_t(X->positionInOriginalList)] = int32_t(before.size());
+        });
+    }
+    if (overflow.load()) {
+        // Some list would overflow: the one-cell-at-a-time build meets the stop exactly where it should.
+        for (Atom* atom : protein.myList) {
+            atom->intersectingAtoms = nullptr;
+            atom->intersectingCapacity = 0;
+            atom->surfacePooled = false;
+        }
+        store.arenas.clear();
+        return false;
+    }
+    s.pairOffset.assign(size_t(n) + 1, 0);
+    for (int a = 0; a < n; ++a) {
+        const Atom* atom = protein.theListPtr[a];
+        s.pairOffset[size_t(a) + 1] = s.pairOffset[size_t(a)] + (atom->intersectingCapacity - s.earlier[size_t(a)]);
+    }
+    s.pairKept.assign(size_t(s.pairOffset[size_t(n)]), 0);
+    s.pairBase.assign(size_t(n), nullptr);
+    store.build = std::move(state);
+    return true;
+}
+
+void parallelShading(Protein& protein, ProgressWindow& window)
+{
+    const int n = int(protein.myList.size());
+    const int threadCount = protein.surfaceStore && protein.surfaceStore->build ? protein.surfaceStore->build->threads
+                                                                                : surfaceBuildThreads();
+    BuildThreads threads(threadCount);
+    // In slices, so that the bar moves; a step for every atom whose index is a multiple of 10.
+    const int slice = std::max(1000, n / 20);
+    for (int from = 0; from < n; from += slice) {
+        const int to = std::min(n, from + slice);
+        threads.forEach(from, to, 64, [&](int, int64_t i) {
+            thread_local std::vector<int32_t> candidates;
+            Atom* A = protein.theListPtr[i];
+            candidates.clear();
+            if (A->element != "H")
+                forEachCandidate(protein, A, [&](const Atom*, int k) { candidates.push_back(k); });
+            chooseShadingNeighbours(*A, protein.theListPtr, candidates.data(), int(candidates.size()));
+        });
+        for (int i = from; i < to; ++i)
+            if (i % 10 == 0)
+                window.performPBarStep();
+    }
+}
+
+void parallelLoadPass(Protein& protein, ProgressWindow& window)
+{
+    SurfaceBuildState& s = *protein.surfaceStore->build;
+    BuildThreads threads(s.threads);
+    // Boundary cells in slices of whole cells: a slice's cones need only those of the slices before it.
+    const int cells = int(s.loadCellEnd.size());
+    const int slice = std::max(1, cells / 16);
+    int32_t from = 0;
+    for (int c0 = 0; c0 < cells; c0 += slice) {
+        const int c1 = std::min(cells, c0 + slice);
+        for (int c = c0; c < c1; ++c)
+            window.performPBarStep();
+        const int32_t to = s.loadCellEnd[size_t(c1 - 1)];
+        threads.forEach(from, to, grainFor(to - from, s.threads),
+                        [&](int thread, int64_t r) { buildCones(protein, s, thread, r); });
+        threads.forEach(from, to, grainFor(to - from, s.threads),
+                        [&](int thread, int64_t r) { completeAtom(protein, s, thread, r); });
+        from = to;
+    }
+    for (int32_t b = 0; b < protein.boundaryCellCount; ++b) {
+        const Vector3d& cell = protein.boundaryCells[b];
+        const int c = int(double(protein.cellsZ) * cell.y + double(cell.x) * protein.cellsYZ + double(cell.z));
+        if (c >= 0 && c < protein.cellCount && protein.gridCells[c])
+            protein.gridCells[c]->setUpdate(false);
+    }
+    // What the atoms taken later already hold from the boundary atoms.
+    for (int64_t r = s.loadCount; r < int64_t(s.order.size()); ++r) {
+        Atom* X = protein.theListPtr[s.order[size_t(r)]];
+        const int e = s.earlier[size_t(X->positionInOriginalList)];
+        int known = 0;
+        while (known < e && s.rank[size_t(X->intersectingAtoms[known])] < s.loadCount)
+            ++known;
+        X->intersectingAtomCount.store(known, std::memory_order_release);
+    }
+    stops.replay();
+}
+
+bool parallelWorker(Protein& protein, const std::atomic<bool>& stillActive)
+{
+    SurfaceBuildState& s = *protein.surfaceStore->build;
+    {
+        BuildThreads threads(s.threads);
+        // In slices of whole cells in sweep order, each cell's flag cleared once its atoms are done.
+        const int cells = int(s.workerCells.size());
+        const int slice = std::max(1, cells / 32);
+        int64_t from = s.loadCount;
+        for (int c0 = 0; c0 < cells; c0 += slice) {
+            const int c1 = std::min(cells, c0 + slice);
+            const int64_t to = s.workerCellEnd[size_t(c1 - 1)];
+            const int64_t grain = grainFor(to - from, s.threads);
+            if (!threads.forEach(from, to, grain, [&](int thread, int64_t r) { buildCones(protein, s, thread, r); },
+                                 &stillActive))
+                return false;
+            if (!threads.forEach(from, to, grain,
+                                 [&](int thread, int64_t r) { completeAtom(protein, s, thread, r); }, &stillActive))
+                return false;
+            for (int c = c0; c < c1; ++c)
+                protein.gridCells[s.workerCells[size_t(c)]]->setUpdate(false);
+            from = to;
+        }
+        stops.replay();
+        const int64_t n = int64_t(protein.myList.size());
+        if (!threads.forEach(0, n, grainFor(n, s.threads),
+                             [&](int thread, int64_t i) { linkCoincident(protein, thread, protein.theListPtr[i]); },
+                             &stillActive))
+            return false;
+        stops.replay();
+    }
+    protein.surfaceStore->build.reset();
+    return true;
+}

@@ -1,0 +1,54 @@
+// Pieces of the surface build shared by the per-cell path and the parallel build.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <cmath>
+
+#include "molecule/Atom.h"
+#include "molecule/Cone.h"
+#include "molecule/IntersectionPoint.h"
+#include "surface/CapacityStop.h"
+
+class Atom;
+class Cone;
+class Protein;
+class SuperAtom;
+class ProgressWindow;
+
+// Cone::checkConeToAtom, inline for the build's inner loops.
+inline bool coneCutsSphere(const Cone& cone, const SuperAtom& atom, double& d)
+{
+    d = double(Vector3d::dotProduct(cone.axis, cone.baseCentre - atom.myLocalPosition));
+    return std::fabs(d) < double(atom.radius);
+}
+
+// The burial test of a cone of atom, against the first n entries of its intersecting-atom list.
+bool coneBuried(const SuperAtom& atom, const int32_t* intersectingAtoms, int n, Atom* const* theListPtr,
+                const Cone* theCone);
+
+// Where the vertex pass puts its vertices: the atom's own list, or a scratch list of the parallel build.
+class VertexSink {
+public:
+    virtual int count() const = 0;
+    virtual const IntersectionPoint& at(int i) const = 0;
+    // Called for a vertex that does not fit: n + 1 >= capacity.
+    virtual void add(const IntersectionPoint& vertex, CapacityError full) = 0;
+
+protected:
+    ~VertexSink() = default;
+};
+
+// The vertex pass of atom (coneNeighbourIDs made, cones and intersecting atoms complete).
+void vertexPass(SuperAtom& atom, Atom* const* theListPtr, VertexSink& sink);
+
+// The shading neighbours of atom from its candidates in the order given (the friend-list order).
+void chooseShadingNeighbours(SuperAtom& atom, Atom* const* theListPtr, const int32_t* candidates, int n);
+
+// The parallel build. prepare runs in the load pass after the boundary cells are known and is false when the
+// build must take the per-cell path (an intersecting-atom list would overflow); then nothing was changed.
+bool prepareParallelBuild(Protein& protein);
+void parallelShading(Protein& protein, ProgressWindow& window);
+void parallelLoadPass(Protein& protein, ProgressWindow& window);
+// The worker's part; false when stopped through stillActive.
+bool parallelWorker(Protein& protein, const std::atomic<bool>& stillActive);
