@@ -10,6 +10,7 @@ void SurfaceWorker::start(Protein* protein)
     stop();
     protein_ = protein;
     finished_.store(false, std::memory_order_release);
+    exited_.store(false, std::memory_order_release);
     // The run permission is set before the thread exists, so that a stop at once is never lost.
     stillActive.store(true, std::memory_order_release);
     try {
@@ -18,11 +19,13 @@ void SurfaceWorker::start(Protein* protein)
             if (protein && protein->isInit())
                 ended = protein->floodFillQueue(0.0001f, stillActive);
             finished_.store(ended, std::memory_order_release);
+            exited_.store(true, std::memory_order_release);
         });
     } catch (const std::exception&) {
         // No thread (or no memory for one): the build stays unfinished, and says why.
         if (protein)
             protein->loadFailure = Protein::kOutOfMemoryBuilding;
+        exited_.store(true, std::memory_order_release);
     }
 }
 

@@ -25,11 +25,15 @@ public:
     bool running() const { return thread_.joinable(); }
     // The last sweep ran to its end, coincidence pass included.
     bool finished() const { return finished_.load(std::memory_order_acquire); }
+    // The last sweep's thread has returned (or could not be made): whatever it left in the protein, a load
+    // failure included, may be read now.
+    bool exited() const { return exited_.load(std::memory_order_acquire); }
     Protein* protein() const { return protein_; }
 
 private:
     std::atomic<bool> stillActive{false};
     std::atomic<bool> finished_{false};
+    std::atomic<bool> exited_{false};
     std::thread thread_;
     Protein* protein_ = nullptr;
 };

@@ -243,10 +243,17 @@ void COpenGL::terminateFloodFillThread() { handleToFFThread.stop(); }
 bool COpenGL::checkSurfaceBuild()
 {
     const std::optional<CapacityError> error = capacityRecord().take();
-    if (!error)
-        return false;
-    fatal(capacityErrorText(*error), std::string(), kCapacityExitCode);
-    return true;
+    if (error) {
+        fatal(capacityErrorText(*error), std::string(), kCapacityExitCode);
+        return true;
+    }
+    // A worker that ran out of memory ends unfinished and leaves its reason; read only once it has returned.
+    if (protein && handleToFFThread.exited() && protein->loadFailure) {
+        std::fprintf(stderr, "Tessomar Orvu: %s\n", protein->loadFailure);
+        fatal(kLoadFailureText, kLoadFailureCaption, kLoadFailureExitCode);
+        return true;
+    }
+    return false;
 }
 
 // ---- Close ----

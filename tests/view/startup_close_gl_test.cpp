@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "molecule/Atom.h"
+#include "molecule/Protein.h"
 #include "surface/CapacityStop.h"
 
 using namespace OpenGLForm;
@@ -181,6 +182,23 @@ TEST_F(StartupCloseTest, CapacityStopOfTheWorkerIsShownByTheUiThread)
     EXPECT_EQ(view->haptics, nullptr);
     view->checkErrorsinHaptics();
     EXPECT_EQ(services().fatals.size(), 1u); // shown once
+}
+
+TEST_F(StartupCloseTest, WorkerThatRanOutOfMemoryIsALoadFailureShownOnceItHasReturned)
+{
+    VIEW_OR_UNAVAILABLE(320, 240);
+    ASSERT_EQ(open(startuptest::testPdb("1ubq.pdb")), 18);
+    view->checkErrorsinHaptics();
+    EXPECT_TRUE(services().fatals.empty()); // a sweep still running, or ended well, is no failure
+    view->handleToFFThread.waitUntilFinished();
+    ASSERT_TRUE(view->handleToFFThread.exited());
+    // What a worker that met a failed allocation leaves behind: an unfinished sweep and its reason.
+    view->protein->loadFailure = Protein::kOutOfMemoryBuilding;
+    view->checkErrorsinHaptics(); // the next idle step
+    ASSERT_EQ(services().fatals.size(), 1u);
+    EXPECT_EQ(services().fatals[0].text, kLoadFailureText);
+    EXPECT_EQ(services().fatals[0].exitCode, kLoadFailureExitCode);
+    EXPECT_EQ(view->protein, nullptr);
 }
 
 TEST_F(StartupCloseTest, QualityChangeStopsAtTheMeshCapAndRebuildsTheBuffers)
