@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/ScratchDir.h"
+
 namespace {
 
 const std::string tool = std::string(TESSOMAR_BINARY_DIR) + "/bin/haptic-replay";
@@ -28,9 +30,9 @@ int run(const std::string& args, std::string& out)
 
 TEST(HapticReplay, SweepsASmallMoleculeAndTracesEveryTick)
 {
-    if (!std::filesystem::exists(tool))
-        GTEST_SKIP() << "haptic-replay is not built";
-    const std::string trace = std::string(TESSOMAR_BINARY_DIR) + "/replay_" + std::to_string(getpid()) + ".csv";
+    ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is built with the tests";
+    const testsupport::ScratchDir dir("replay");
+    const std::string trace = dir.file("trace.csv");
     std::string out;
     ASSERT_EQ(run(std::string(TESSOMAR_TEST_DATA) + "/pdb/pept.pdb --ticks 3000 --model \"PHANTOM Premium 1.5\" --trace " +
                       trace,
@@ -58,7 +60,6 @@ TEST(HapticReplay, SweepsASmallMoleculeAndTracesEveryTick)
     }
     EXPECT_EQ(rows, 3000);
     EXPECT_EQ(last.rfind("3000,", 0), 0u);
-    std::filesystem::remove(trace);
 
     EXPECT_EQ(run("", out), 2);
     EXPECT_EQ(run("x.pdb --ticks 0", out), 2);
@@ -67,9 +68,9 @@ TEST(HapticReplay, SweepsASmallMoleculeAndTracesEveryTick)
 
 TEST(HapticReplay, RefusesATraceThatIsTheStructureFile)
 {
-    if (!std::filesystem::exists(tool))
-        GTEST_SKIP() << "haptic-replay is not built";
-    const std::string copy = std::string(TESSOMAR_BINARY_DIR) + "/replay_self_" + std::to_string(getpid()) + ".pdb";
+    ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is built with the tests";
+    const testsupport::ScratchDir dir("replay");
+    const std::string copy = dir.file("self.pdb");
     std::filesystem::copy_file(std::string(TESSOMAR_TEST_DATA) + "/pdb/pept.pdb", copy,
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(copy, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
@@ -77,5 +78,4 @@ TEST(HapticReplay, RefusesATraceThatIsTheStructureFile)
     std::string out;
     EXPECT_EQ(run(copy + " --ticks 10 --trace " + copy, out), 2);
     EXPECT_EQ(std::filesystem::file_size(copy), size) << "the structure was not truncated";
-    std::filesystem::remove(copy);
 }

@@ -1,6 +1,8 @@
 // GLX context under the test display, frame buffers, read-back and PNG output for the GL tests.
 #include "GlHarness.h"
 
+#include "support/Require.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -9,12 +11,6 @@
 #include <filesystem>
 
 #include <GL/glx.h>
-
-// Mesa's drivers keep caches for the life of the process; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:libX11\nleak:libdrm\n";
-}
 
 namespace glharness {
 namespace {
@@ -53,8 +49,9 @@ std::string prepareDisplay()
     if (!s.failure.empty())
         return s.failure;
 
-    // llvmpipe's worker threads outlive the contexts, and LeakSanitizer's exit check crashes on them; the tests'
-    // small frames lose nothing by rasterising on the calling thread.
+    // The tests' small frames lose nothing by rasterising on the calling thread, and parallel test processes then
+    // do not each start a llvmpipe thread per core. (It does not prevent LeakSanitizer's crash at exit in
+    // processes that load Mesa: that is the __tls_get_addr interception, off in cmake/SanitizerDefaults.cpp.)
     setenv("LP_NUM_THREADS", "0", 0);
 
     const char* name = std::getenv("DISPLAY");
@@ -307,7 +304,7 @@ void GlTest::SetUp()
 {
     std::string why = makeContext();
     if (!why.empty())
-        GTEST_SKIP() << why;
+        TESSOMAR_UNAVAILABLE(why);
 }
 
 void GlTest::TearDown()
