@@ -63,7 +63,7 @@ ctest_quiet() {
 }
 
 echo "== build: fuzzers"
-build fuzzers build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+TESSOMAR_BUILD_TARGET=tessomar_fuzzers build fuzzers build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSOMAR_FUZZ=ON -DTESSOMAR_TESTS=OFF -DTESSOMAR_BENCH=OFF -DTESSOMAR_FUZZ_SECONDS="$fuzz_seconds"
 stage "fuzzers-${fuzz_seconds}s-each" ctest_quiet --test-dir build-fuzz --output-on-failure -j"$jobs"
 
