@@ -7,6 +7,7 @@
 #include "molecule/IntersectionPoint.h"
 #include "molecule/Protein.h"
 #include "pdb_files.h"
+#include "support/RestoreGuard.h"
 
 using namespace testpdb;
 
@@ -211,7 +212,7 @@ TEST(ProteinLoad, ProbeRadiusIsTakenWhenAFileIsRead)
     testsupport::ScratchDir dir("molecule");
     std::string path = dir.write("o.pdb", atomLine("ATOM", " O  ", "SER", 'A', 1, 0, 0, 0, "O") + "\n" +
                                               atomLine("HETATM", "XX  ", "UNK", 'A', 2, 0, 0, 0, "XX") + "\n");
-    const float saved = SuperAtom::origHapticRadius;
+    testsupport::RestoreGuard<float> probe(SuperAtom::origHapticRadius);
     Protein first;
     first.hapticScale(20.0f);
     EXPECT_FLOAT_EQ(SuperAtom::origHapticRadius, 20.0f);
@@ -219,7 +220,6 @@ TEST(ProteinLoad, ProbeRadiusIsTakenWhenAFileIsRead)
     SuperAtom::origHapticRadius = 5.0f; // a later change leaves loaded atoms alone
     Protein second;
     second.init(path);
-    SuperAtom::origHapticRadius = saved;
 
     ASSERT_TRUE(first.isInit() && second.isInit());
     EXPECT_FLOAT_EQ(first.getAtom(0)->getRadius(), 35.2f);

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include "molecule/DataTables.h"
 #include "pdb_files.h"
+#include "support/RestoreGuard.h"
 
 using namespace testpdb;
 
@@ -111,10 +113,9 @@ TEST(ElementTables, HoldTheColourAndRadiusEntries)
 
 TEST(ElementTables, RadiiTakeTheProbeRadiusAtConstruction)
 {
-    const float saved = SuperAtom::origHapticRadius;
-    SuperAtom::origHapticRadius = 10.0f;
+    std::optional<testsupport::RestoreGuard<float>> probe(std::in_place, SuperAtom::origHapticRadius, 10.0f);
     DataTables tables;
-    SuperAtom::origHapticRadius = saved;
+    probe.reset();
     EXPECT_FLOAT_EQ(tables.getVDWRadii()["O"], 25.2f);
 }
 

@@ -15,6 +15,7 @@
 #include "support/EnvGuard.h"
 #include "support/ScratchDir.h"
 #include "support/WaitFor.h"
+#include "support/CommaLocale.h"
 
 using namespace hd;
 
@@ -485,16 +486,15 @@ TEST(HandScript, ParsesTimedPositionsAndButtons)
 
 TEST(HandScript, NumbersUseTheClassicLocaleWhateverTheGlobalOne)
 {
-    std::locale previous = std::locale::global(std::locale::classic());
-    try {
-        std::locale::global(std::locale("de_DE.UTF-8"));
-    } catch (const std::runtime_error&) {
-        // no German locale on this machine: the classic one shows the same thing
-    }
+    const std::optional<std::string> comma = commalocale::find();
+    if (!comma)
+        TESSOMAR_UNAVAILABLE(commalocale::kSkipReason);
     sim::HandScript s;
     std::string error;
-    EXPECT_TRUE(sim::parseHandScript("0.5 1.25 0 0\n", s, error)) << error;
-    std::locale::global(previous);
+    {
+        commalocale::Scope scope(*comma);
+        EXPECT_TRUE(sim::parseHandScript("0.5 1.25 0 0\n", s, error)) << error;
+    }
     ASSERT_EQ(s.samples.size(), 1u);
     EXPECT_DOUBLE_EQ(s.samples[0].position[0], 1.25);
 }
