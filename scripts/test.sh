@@ -38,7 +38,7 @@ elapsed() { echo "$((SECONDS - start)) s"; }
 build() { # build NAME DIR cmake-arguments...
   local name=$1 dir=$2 t0=$SECONDS
   shift 2
-  scripts/build.sh "$dir" "${configure[@]}" "$@"
+  scripts/build.sh "$dir" "$@"
   echo "== built $name in $((SECONDS - t0)) s (at $(elapsed))"
 }
 # stage NAME command...: runs in the background into its own log; its status is kept for the end.
@@ -68,15 +68,15 @@ TESSOMAR_BUILD_TARGET=tessomar_fuzzers build fuzzers build-fuzz -DCMAKE_BUILD_TY
 stage "fuzzers-${fuzz_seconds}s-each" ctest_quiet --test-dir build-fuzz --output-on-failure -j"$jobs"
 
 echo "== build: address,undefined"
-build address,undefined build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSOMAR_SANITIZE=address,undefined -DTESSOMAR_BENCH=OFF
+build address,undefined build-asan "${configure[@]}" -DCMAKE_BUILD_TYPE=Debug -DTESSOMAR_SANITIZE=address,undefined -DTESSOMAR_BENCH=OFF
 stage tests-address-undefined ctest_quiet --display --test-dir build-asan --output-on-failure -j"$jobs"
 
 echo "== build: thread"
-build thread build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSOMAR_SANITIZE=thread -DTESSOMAR_BENCH=OFF
+build thread build-tsan "${configure[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSOMAR_SANITIZE=thread -DTESSOMAR_BENCH=OFF
 stage tests-thread ctest_quiet --display --test-dir build-tsan --output-on-failure -j"$jobs"
 
 echo "== build: release"
-build release build
+build release build "${configure[@]}"
 
 status=0
 for i in "${!pids[@]}"; do
