@@ -24,7 +24,8 @@ if ! scripts/with-display.sh true; then
 fi
 
 work=$(mktemp -d /tmp/tessomar-test.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# A failed build ends the script: the stages already running finish first.
+trap 'wait; rm -rf "$work"' EXIT
 # An empty Mesa shader cache, as on a fresh machine (the first compile of every shader happens in the tests).
 export XDG_CACHE_HOME=$work/cache
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
