@@ -6,11 +6,9 @@
 #include <png.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include <GL/glx.h>
 
@@ -59,11 +57,7 @@ std::string prepareDisplay()
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name)
         return s.failure = "no X display (run the tests through scripts/with-display.sh)";
-    // A busy X server can turn a connection away for a moment (seen once under heavy load): try again for a
-    // while before calling the display unusable.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!(s.display = XOpenDisplay(nullptr)) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    s.display = XOpenDisplay(nullptr);
     if (!s.display)
         return s.failure = std::string("cannot open X display ") + name;
     int errorBase = 0, eventBase = 0;
