@@ -13,9 +13,11 @@ if ! command -v Xvfb >/dev/null; then
   exit 1
 fi
 # Xvfb picks a free display number itself and writes it to the pipe, so parallel runs never race for one.
+# -noreset: by default the server resets whenever its last client leaves, and a test process connecting in that
+# moment is turned away or loses its connection (SIGPIPE); parallel tests meet that moment often.
 fifo=$(mktemp -u /tmp/tessomar-xvfb.XXXXXX)
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 +extension GLX -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 +extension GLX -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -f "$fifo"' EXIT
 n=""
