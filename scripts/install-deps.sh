@@ -15,6 +15,8 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev pkg-config
   # tests only
   xvfb xauth ffmpeg
+  # the decimal-comma locale tests build de_DE with localedef from these sources
+  locales
 )
 
 missing=()

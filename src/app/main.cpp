@@ -7,14 +7,6 @@
 #include "app/MainWindow.h"
 #include "platform/ui/Platform.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// GCC 12's LeakSanitizer can crash at exit on Mesa's dynamic TLS block.
-extern "C" const char* __asan_default_options()
-{
-    return "intercept_tls_get_addr=0";
-}
-#endif
-
 int main(int argc, char** argv)
 {
     // GLEW here needs GLX: the X11 platform with Qt's GLX integration, chosen before the application exists.

@@ -3,30 +3,25 @@ tessomar_test(app_logic_tests
           ${CMAKE_CURRENT_LIST_DIR}/residue_page_test.cpp ${CMAKE_CURRENT_LIST_DIR}/recording_controls_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/vrml_save_test.cpp
   # glibc keeps the comma locale's name list for the process; the shared list knows it.
-  ${CMAKE_SOURCE_DIR}/tests/support/QtSanitizerDefaults.cpp
   LIBS tessomar_app_logic)
 
 
 tessomar_test(app_widgets_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/support/QtSanitizerDefaults.cpp
   LIBS tessomar_app_widgets Qt6::Test)
 
 tessomar_test(app_commands_window_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/commands_window_test.cpp ${CMAKE_CURRENT_LIST_DIR}/QtRaceList.cpp
-  ${CMAKE_SOURCE_DIR}/tests/support/QtSanitizerDefaults.cpp
   LIBS tessomar_app Qt6::Test)
 set_target_properties(app_commands_window_test PROPERTIES AUTOMOC ON)
 add_dependencies(app_commands_window_test tessomar_resources)
 
 if(TARGET tessomar_view)
   tessomar_test(app_end_to_end_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/end_to_end_gl_test.cpp ${CMAKE_CURRENT_LIST_DIR}/QtRaceList.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/QtSanitizerDefaults.cpp
     LIBS tessomar_app PkgConfig::FFMPEG Qt6::Test LABELS gl threads)
   add_dependencies(app_end_to_end_gl_test tessomar_resources)
 endif()
 
 if(TARGET tessomar_view)
   tessomar_test(app_residue_pictures_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/residue_pictures_gl_test.cpp ${CMAKE_CURRENT_LIST_DIR}/QtRaceList.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/QtSanitizerDefaults.cpp
     LIBS tessomar_app Qt6::Test LABELS gl threads)
   add_dependencies(app_residue_pictures_gl_test tessomar_resources)
 endif()

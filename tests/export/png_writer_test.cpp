@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "support/ScratchDir.h"
 #include "export/PngWriter.h"
+
+using testsupport::readWholeFile;
 
 namespace {
 
@@ -73,7 +75,7 @@ std::vector<uint8_t> rgba(std::initializer_list<std::initializer_list<uint8_t>> 
 
 TEST(PngWriter, TurnsTheBottomUpFrameUprightAndDropsAlpha)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     std::string path = dir.file("0.png");
     // First row in memory (the picture's bottom): red, red; second row: blue, blue.
     std::vector<uint8_t> pixels = rgba({{255, 0, 0, 10}, {255, 0, 0, 20}, {0, 0, 255, 30}, {0, 0, 255, 40}});
@@ -120,7 +122,7 @@ TEST(PngWriter, EveryPixelLandsWhereItBelongs)
             four.insert(four.end(), {v, uint8_t(v + 100), uint8_t(255 - v), uint8_t(7)});
             three.insert(three.end(), {v, uint8_t(v + 100), uint8_t(255 - v)});
         }
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     struct Case {
         const char* label;
         bool flip;
@@ -150,7 +152,7 @@ TEST(PngWriter, EveryPixelLandsWhereItBelongs)
 
 TEST(PngWriter, FailuresReturnOneAndLeaveNoFile)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     std::vector<uint8_t> pixels(16 * 16 * 4, 128);
     std::vector<uint8_t> wide(size_t(2000000) * 4, 9);
     struct Case {
@@ -184,7 +186,7 @@ TEST(PngWriter, FailuresReturnOneAndLeaveNoFile)
 
 TEST(PngWriter, WriteCutShortRemovesThePartialFile)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     std::string path = dir.file("big.png");
     // Noise does not compress, so the file must pass the size limit.
     std::vector<uint8_t> noise(size_t(512) * 512 * 4);

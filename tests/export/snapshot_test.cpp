@@ -4,11 +4,13 @@
 #include <fstream>
 #include <string>
 
-#include "CommaLocale.h"
-#include "TempDir.h"
+#include "support/CommaLocale.h"
+#include "support/ScratchDir.h"
 #include "export/SnapShot.h"
 #include "molecule/FileHandle.h"
 #include "molecule/Protein.h"
+
+using testsupport::readWholeFile;
 
 namespace {
 
@@ -36,7 +38,7 @@ void writeText(const std::string& path, const std::string& text) { std::ofstream
 
 TEST(SnapShot, CopiesTheInputAndAppendsTheMarker)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     writeText(dir.file("in.pdb"), kInput);
     FileHandle reader;
     ASSERT_TRUE(reader.readFileAndAppendAtom(dir.file("in.pdb"), dir.file("out.pdb"), 15.0f, -20.0f, 1000.0f));
@@ -56,8 +58,8 @@ TEST(SnapShot, MarkerIsWrittenWithADecimalPointUnderACommaLocale)
 {
     std::optional<std::string> name = commalocale::find();
     if (!name)
-        GTEST_SKIP() << commalocale::kSkipReason;
-    TempDir dir;
+        TESSOMAR_UNAVAILABLE(commalocale::kSkipReason);
+    testsupport::ScratchDir dir("export");
     writeText(dir.file("in.pdb"), kInput);
     {
         commalocale::Scope comma(*name);
@@ -69,7 +71,7 @@ TEST(SnapShot, MarkerIsWrittenWithADecimalPointUnderACommaLocale)
 
 TEST(SnapShot, FailuresAreReportedAndTheInputIsNeverOverwritten)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     writeText(dir.file("in.pdb"), kInput);
     FileHandle reader;
     // No input: nothing is written at all.
@@ -84,7 +86,7 @@ TEST(SnapShot, FailuresAreReportedAndTheInputIsNeverOverwritten)
 
 TEST(SnapShot, ProteinWritesFromItsInputFile)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     writeText(dir.file("1abc.pdb"), kInput);
     Protein p;
     p.init(dir.file("1abc.pdb"));

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "CommaLocale.h"
-#include "TempDir.h"
+#include "support/CommaLocale.h"
+#include "support/ProbeRadiusGuard.h"
+#include "support/ScratchDir.h"
 #include "molecule/Protein.h"
+
+using testsupport::readWholeFile;
 
 namespace {
 
@@ -41,22 +44,13 @@ std::vector<std::string> lines(const std::string& text)
 // The diffuseColor line of atom i.
 std::string colourLine(const std::string& text, size_t i) { return lines(text).at(2 + 17 * i + 6); }
 
-class ProbeRadius {
-public:
-    explicit ProbeRadius(float r) { SuperAtom::origHapticRadius = r; }
-    ~ProbeRadius() { SuperAtom::origHapticRadius = SuperAtom::defaultHapticRadius; }
-};
-
 } // namespace
-
-// glibc's setlocale keeps the copy of LOCPATH it splits when loading the generated locale.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\nleak:__argz_create_sep\n"; }
 
 TEST(VrmlExport, MatchesTheGoldenFile)
 {
     Loaded m(kFixture);
     ASSERT_TRUE(m.protein.isInit());
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     ASSERT_TRUE(m.protein.writeVRMLFile(dir.file("scene.wrl")));
     EXPECT_EQ(readWholeFile(dir.file("scene.wrl")), readWholeFile(kGolden));
 }
@@ -65,9 +59,9 @@ TEST(VrmlExport, DecimalCommaLocaleWritesTheSameBytes)
 {
     std::optional<std::string> name = commalocale::find();
     if (!name)
-        GTEST_SKIP() << commalocale::kSkipReason;
+        TESSOMAR_UNAVAILABLE(commalocale::kSkipReason);
     Loaded m(kFixture);
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
 
     // A thousand atoms more, so that a grouping separator would show in the sphere names.
     Protein many;
@@ -93,10 +87,10 @@ TEST(VrmlExport, DecimalCommaLocaleWritesTheSameBytes)
 TEST(VrmlExport, RadiusIsTheVanDerWaalsRadiusWhateverTheProbe)
 {
     // A 3 A probe inflates every radius by 30 model units; the scene still shows the bare atoms.
-    ProbeRadius probe(30.0f);
+    testsupport::ProbeRadiusGuard probe(30.0f);
     Loaded m(kFixture);
     EXPECT_FLOAT_EQ(m.protein.getAtom(1)->getRadius(), 47.0f);
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     ASSERT_TRUE(m.protein.writeVRMLFile(dir.file("scene.wrl")));
     EXPECT_EQ(readWholeFile(dir.file("scene.wrl")), readWholeFile(kGolden));
 }
@@ -106,7 +100,7 @@ TEST(VrmlExport, TwoAtomsGiveThirtySixLinesWithTheirNumbers)
     Protein p;
     p.myList.push_back(new Atom(Vector3d(12.5f, -3.0f, 0.25f), Vector3d(1, 0, 0), "CA", 32.2f, 0, "C", "1", "ALA", "A"));
     p.myList.push_back(new Atom(Vector3d(0, 0, 0), Vector3d(0, 1, 0), "O", 30.4f, 1, "O", "1", "ALA", "A"));
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     ASSERT_TRUE(p.writeVRMLFile(dir.file("two.wrl")));
     std::vector<std::string> text = lines(readWholeFile(dir.file("two.wrl")));
     ASSERT_EQ(text.size(), 36u);
@@ -122,7 +116,7 @@ TEST(VrmlExport, ResidueColourOnlyForIndicesInsideTheTable)
     Loaded m(kFixture);
     const std::string oxygen = "          diffuseColor 0.941176 0 0";
     const std::string coloured = "          diffuseColor 0.25 0.5 1";
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     Atom* gly = m.protein.getAtom(2);
     struct Case {
         const char* label;
@@ -152,7 +146,7 @@ TEST(VrmlExport, ResidueColourOnlyForIndicesInsideTheTable)
 TEST(VrmlExport, FileThatCannotBeWrittenIsReported)
 {
     Loaded m(kFixture);
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     EXPECT_FALSE(m.protein.writeVRMLFile(dir.file("missing/scene.wrl")));
     EXPECT_FALSE(m.protein.writeVRMLFile(""));
     EXPECT_FALSE(m.protein.writeVRMLFile(dir.path.string()));

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "MovieReader.h"
-#include "TempDir.h"
+#include "support/Require.h"
+#include "support/ScratchDir.h"
 #include "export/WmvFile.h"
 
 namespace {
@@ -118,7 +119,7 @@ std::map<std::string, std::string> ffprobe(const std::string& path)
 
 TEST(WmvMovie, DecodesBackAsTheFramesWritten)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     std::string path = dir.file("movie.wmv");
     const int w = 320, h = 240, frames = 12;
     writeMovie(path, w, h, w, h, 24, frames, 30);
@@ -147,8 +148,8 @@ TEST(WmvMovie, DecodesBackAsTheFramesWritten)
 TEST(WmvMovie, FfprobeAgrees)
 {
     if (std::system("command -v ffprobe >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "ffprobe is not installed";
-    TempDir dir;
+        TESSOMAR_UNAVAILABLE("ffprobe is not installed (scripts/install-deps.sh installs ffmpeg)");
+    testsupport::ScratchDir dir("export");
     std::string path = dir.file("movie.wmv");
     writeMovie(path, 320, 240, 320, 240, 24, 7, 30);
     std::map<std::string, std::string> probe = ffprobe(path);
@@ -173,7 +174,7 @@ TEST(WmvMovie, EveryInputDepthAndSizeComesOutUpright)
         {"quarter size", 160, 120, 24, 1e9},
     };
     for (const Case& c : cases) {
-        TempDir dir;
+        testsupport::ScratchDir dir("export");
         std::string path = dir.file("movie.wmv");
         writeMovie(path, 320, 240, c.frameW, c.frameH, c.bits, 3, 10);
         DecodedMovie movie = decodeMovie(path);
@@ -194,7 +195,7 @@ TEST(WmvMovie, EveryInputDepthAndSizeComesOutUpright)
 
 TEST(WmvMovie, RefusedFrameEndsTheMovieWithTheFramesSoFar)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     std::string path = dir.file("movie.wmv");
     {
         CwmvFile movie(path.c_str(), 320, 240, 30);
@@ -213,7 +214,7 @@ TEST(WmvMovie, RefusedFrameEndsTheMovieWithTheFramesSoFar)
 
 TEST(WmvMovie, UnwritablePathFailsAtTheFirstFrameAndLeavesNoFile)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("export");
     std::string path = dir.file("missing/movie.wmv");
     CwmvFile movie(path.c_str(), 320, 240, 30);
     ASSERT_FALSE(movie.released);

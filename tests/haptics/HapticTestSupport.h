@@ -20,6 +20,7 @@
 #include "platform/hd/HdApi.h"
 #include "platform/hd/Simulator.h"
 #include "surface/ProgressWindow.h"
+#include "support/ScratchDir.h"
 #include "surface/SurfaceWorker.h"
 
 namespace haptictest {
@@ -27,23 +28,17 @@ namespace haptictest {
 // Carbon atoms at the given positions in Å; the molecule is centred on their centroid when read.
 inline std::unique_ptr<Protein> buildMolecule(const std::vector<std::array<double, 3>>& atoms)
 {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path = std::string(TESSOMAR_BINARY_DIR) + "/haptics_" + info->name() + "_" +
-                             std::to_string(getpid()) + ".pdb";
-    {
-        std::ofstream out(path);
-        int serial = 1;
-        for (const auto& a : atoms) {
-            char line[100];
-            std::snprintf(line, sizeof line,
-                          "ATOM  %5d  C   ALA A   1    %8.3f%8.3f%8.3f  1.00  0.00           C", serial++, a[0],
-                          a[1], a[2]);
-            out << line << "\n";
-        }
+    std::string text;
+    int serial = 1;
+    for (const auto& a : atoms) {
+        char line[100];
+        std::snprintf(line, sizeof line, "ATOM  %5d  C   ALA A   1    %8.3f%8.3f%8.3f  1.00  0.00           C\n",
+                      serial++, a[0], a[1], a[2]);
+        text += line;
     }
+    const testsupport::ScratchDir dir("haptics");
     auto protein = std::make_unique<Protein>();
-    protein->init(path);
-    std::filesystem::remove(path);
+    protein->init(dir.write("molecule.pdb", text));
     if (!protein->isInit())
         return nullptr;
     NullProgressWindow window;

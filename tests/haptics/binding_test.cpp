@@ -6,6 +6,7 @@
 #include "HapticTestSupport.h"
 #include "haptics/DeviceModels.h"
 #include "haptics/NovintHaptics.h"
+#include "support/RestoreGuard.h"
 
 using namespace haptictest;
 using namespace hd;
@@ -32,12 +33,11 @@ TEST(HapticsBase, BehavesAsADeviceThatWasNotFound)
     sim::configure(manualConfig());
     sim::setCallLogging(true);
     hookCalls = 0;
-    Haptics::displayListBuilder = recordingHook;
+    testsupport::RestoreGuard<Haptics::DisplayListBuilder> hook(Haptics::displayListBuilder, recordingHook);
     Haptics base(1280, 720, nullptr);
     NovintHaptics novint(1280, 720, nullptr);
     EXPECT_FALSE(base.initHD());
     EXPECT_FALSE(novint.initHD());
-    Haptics::displayListBuilder = nullptr;
     EXPECT_EQ(hookCalls, 0);
     EXPECT_TRUE(sim::takeCallLog().empty()) << "no HD call, so no scheduler either";
     EXPECT_FALSE(base.getUsingDevice());

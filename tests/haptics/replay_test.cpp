@@ -7,13 +7,16 @@
 #include <fstream>
 #include <string>
 
+#include "support/ScratchDir.h"
+
 namespace {
 
 const std::string tool = std::string(TESSOMAR_BINARY_DIR) + "/bin/haptic-replay";
 
-int run(const std::string& args, std::string& out)
+// Runs the tool; out gets its standard output, and its standard error too with withErrors.
+int run(const std::string& args, std::string& out, bool withErrors = false)
 {
-    FILE* p = popen((tool + " " + args + " 2>/dev/null").c_str(), "r");
+    FILE* p = popen((tool + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
     if (p == nullptr)
         return -1;
     char buffer[4096];
@@ -28,9 +31,9 @@ int run(const std::string& args, std::string& out)
 
 TEST(HapticReplay, SweepsASmallMoleculeAndTracesEveryTick)
 {
-    if (!std::filesystem::exists(tool))
-        GTEST_SKIP() << "haptic-replay is not built";
-    const std::string trace = std::string(TESSOMAR_BINARY_DIR) + "/replay_" + std::to_string(getpid()) + ".csv";
+    ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is built with the tests";
+    const testsupport::ScratchDir dir("replay");
+    const std::string trace = dir.file("trace.csv");
     std::string out;
     ASSERT_EQ(run(std::string(TESSOMAR_TEST_DATA) + "/pdb/pept.pdb --ticks 3000 --model \"PHANTOM Premium 1.5\" --trace " +
                       trace,
@@ -58,7 +61,6 @@ TEST(HapticReplay, SweepsASmallMoleculeAndTracesEveryTick)
     }
     EXPECT_EQ(rows, 3000);
     EXPECT_EQ(last.rfind("3000,", 0), 0u);
-    std::filesystem::remove(trace);
 
     EXPECT_EQ(run("", out), 2);
     EXPECT_EQ(run("x.pdb --ticks 0", out), 2);
@@ -67,9 +69,9 @@ TEST(HapticReplay, SweepsASmallMoleculeAndTracesEveryTick)
 
 TEST(HapticReplay, RefusesATraceThatIsTheStructureFile)
 {
-    if (!std::filesystem::exists(tool))
-        GTEST_SKIP() << "haptic-replay is not built";
-    const std::string copy = std::string(TESSOMAR_BINARY_DIR) + "/replay_self_" + std::to_string(getpid()) + ".pdb";
+    ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is built with the tests";
+    const testsupport::ScratchDir dir("replay");
+    const std::string copy = dir.file("self.pdb");
     std::filesystem::copy_file(std::string(TESSOMAR_TEST_DATA) + "/pdb/pept.pdb", copy,
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(copy, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
@@ -77,5 +79,32 @@ TEST(HapticReplay, RefusesATraceThatIsTheStructureFile)
     std::string out;
     EXPECT_EQ(run(copy + " --ticks 10 --trace " + copy, out), 2);
     EXPECT_EQ(std::filesystem::file_size(copy), size) << "the structure was not truncated";
-    std::filesystem::remove(copy);
+}
+
+// Without --ticks the sweep makes every stroke once; the molecule, far larger than the Omni's reach, is brought
+// to the hand, so the hand stays inside the usable workspace (80, 60 and 35 mm from its centre) and touches the
+// surface in a good share of the ticks.
+TEST(HapticReplay, AWholeSweepTouchesAllOverWithTheHandInReach)
+{
+    ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is built with the tests";
+    std::string out;
+    ASSERT_EQ(run(std::string(TESSOMAR_TEST_DATA) + "/pdb/1ubq.pdb", out, true), 0) << out;
+    unsigned long long ticks = 0, contact = 0;
+    int strokes = 0, made = 0;
+    float reach[3] = {1e9f, 1e9f, 1e9f};
+    const size_t a = out.find(", 64 strokes, "), b = out.find("strokes made;"), c = out.find("ticks=");
+    ASSERT_TRUE(a != std::string::npos && b != std::string::npos && c != std::string::npos) << out;
+    ASSERT_EQ(std::sscanf(out.c_str() + a, ", %d strokes", &strokes), 1);
+    ASSERT_EQ(std::sscanf(out.c_str() + out.rfind('\n', b) + 1,
+                          "haptic-replay: %d strokes made; the hand stayed within %f, %f, %f mm", &made, &reach[0],
+                          &reach[1], &reach[2]),
+              4)
+        << out;
+    ASSERT_EQ(std::sscanf(out.c_str() + c, "ticks=%llu contact_ticks=%llu", &ticks, &contact), 2) << out;
+    EXPECT_EQ(made, strokes);
+    EXPECT_GE(contact * 10, ticks) << "contact in at least a tenth of the ticks: " << out;
+    EXPECT_LE(reach[0], 80.0f);
+    EXPECT_LE(reach[1], 60.0f);
+    EXPECT_LE(reach[2], 35.0f);
+    EXPECT_NE(out.find("errors=none"), std::string::npos) << out;
 }

@@ -6,6 +6,7 @@
 
 #include "HapticTestSupport.h"
 #include "haptics/ViewMatrices.h"
+#include "support/WaitFor.h"
 
 using namespace haptictest;
 using namespace hd;
@@ -65,6 +66,18 @@ void uiReads(SensAbleHaptics& device, int rounds)
     }
 }
 
+// The view keeps reading for at least `rounds` rounds and until the servo thread has ticked `ticks` more times,
+// so that the two sides overlap however the threads are scheduled.
+bool uiReadsWhileTicking(SensAbleHaptics& device, const CountingProbe& probe, int rounds, int ticks)
+{
+    const int until = probe.ticks.load() + ticks;
+    int done = 0;
+    return testsupport::waitFor([&] {
+        uiReads(device, 1);
+        return ++done >= rounds && probe.ticks.load() >= until;
+    });
+}
+
 class HapticThreads : public ::testing::Test {
 protected:
     void TearDown() override { sim::configure(manualConfig()); }
@@ -100,7 +113,7 @@ TEST_F(HapticThreads, ServoThreadWhileTheViewAttachesReadsAndDetachesMolecules)
         device.resetProteinData(molecule, Vector3d(0, 0, 0));
         device.setReconfiguringMolecule(1);
         device.setTranslates(round >= 2);
-        uiReads(device, 25);
+        ASSERT_TRUE(uiReadsWhileTicking(device, probe, 25, 25)) << "round " << round;
         if (round == 4) {
             EXPECT_TRUE(device.restartHaptics());
         }
@@ -110,9 +123,8 @@ TEST_F(HapticThreads, ServoThreadWhileTheViewAttachesReadsAndDetachesMolecules)
         device.resetProteinData(nullptr);
         device.resetWorkspace();
         fresh.reset();
-        uiReads(device, 3);
+        ASSERT_TRUE(uiReadsWhileTicking(device, probe, 3, 3)) << "round " << round;
     }
-    EXPECT_GT(probe.ticks, 50);
 }
 
 TEST_F(HapticThreads, DeletingARunningDeviceObjectWaitsForItsTick)
@@ -121,11 +133,13 @@ TEST_F(HapticThreads, DeletingARunningDeviceObjectWaitsForItsTick)
     auto molecule = loadMolecule(std::string(TESSOMAR_TEST_DATA) + "/pdb/pept.pdb");
     ASSERT_TRUE(molecule);
     for (int i = 0; i < 3; ++i) {
+        CountingProbe probe; // outlives the device object
         auto device = std::make_unique<SensAbleHaptics>(1280.0f, 720.0f, nullptr);
         ASSERT_TRUE(device->initHD()) << "the previous object gave the device back";
+        device->setTickProbe(&probe);
         device->resetProteinData(molecule.get(), Vector3d(0, 0, 0));
         device->setReconfiguringMolecule(1);
-        uiReads(*device, 10);
+        ASSERT_TRUE(uiReadsWhileTicking(*device, probe, 10, 10)) << "the servo thread runs when the object goes";
         device.reset();
     }
 }

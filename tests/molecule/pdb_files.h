@@ -12,6 +12,7 @@
 #include "molecule/Atom.h"
 #include "molecule/Backbone.h"
 #include "molecule/FileHandle.h"
+#include "support/ScratchDir.h"
 
 namespace testpdb {
 
@@ -50,38 +51,6 @@ inline std::string atomLine(const std::string& record, const std::string& name, 
         line = put(line, 77, element.size() == 1 ? " " + element : element);
     return line;
 }
-
-// A private folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessomar-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-    std::string write(const std::string& name, const std::string& bytes) const
-    {
-        std::filesystem::path file = path_ / name;
-        std::ofstream out(file, std::ios::binary);
-        out << bytes;
-        return file.string();
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline std::string lines(const std::vector<std::string>& all, const std::string& end = "\n")
 {

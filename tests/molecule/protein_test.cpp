@@ -7,6 +7,7 @@
 #include "molecule/IntersectionPoint.h"
 #include "molecule/Protein.h"
 #include "pdb_files.h"
+#include "support/RestoreGuard.h"
 
 using namespace testpdb;
 
@@ -105,14 +106,14 @@ TEST(ProteinLoad, AFreshProteinIsEmpty)
 
 TEST(ProteinLoad, FilesThatCannotBeOpenedOrHoldNoAtomsAreRefused)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     struct Case {
         const char* name;
         std::string path;
     };
     const Case cases[] = {
-        {"missing", (dir.path() / "missing.pdb").string()},
-        {"directory", dir.path().string()},
+        {"missing", (dir.path / "missing.pdb").string()},
+        {"directory", dir.path.string()},
         {"empty", dir.write("empty.pdb", "")},
         {"no atom records", dir.write("header.pdb", "HEADER    X\nREMARK ATOM\nTER\nEND\n")},
         {"binary without records", dir.write("bin.pdb", std::string("\x7f" "ELF\0\0\xff\xfe\n\n\x01", 12))},
@@ -130,7 +131,7 @@ TEST(ProteinLoad, FilesThatCannotBeOpenedOrHoldNoAtomsAreRefused)
 
 TEST(ProteinLoad, CentresTheAtomsAndTheBounds)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     std::string path = dir.write("two.pdb", lines({atomLine("ATOM", " O  ", "SER", 'A', 1, 10, 1, -4, "O"),
                                                    atomLine("ATOM", " H  ", "SER", 'A', 1, 30, 3, 4, "H"),
                                                    atomLine("HETATM", " O  ", "HOH", 'A', 2, 20, 2, 0, "O")}));
@@ -156,7 +157,7 @@ TEST(ProteinLoad, CentresTheAtomsAndTheBounds)
 
 TEST(ProteinLoad, TwoOxygensGiveTheDocumentedBounds)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     Protein p;
     p.init(dir.write("oo.pdb", lines({atomLine("ATOM", " O  ", "HOX", 'A', 1, 10, 0, 0, "O"),
                                       atomLine("ATOM", " O  ", "HOX", 'A', 2, 30, 0, 0, "O")})));
@@ -170,7 +171,7 @@ TEST(ProteinLoad, TwoOxygensGiveTheDocumentedBounds)
 
 TEST(ProteinLoad, GetAtomIsBoundedAndInFileOrder)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     Protein p;
     p.init(dir.write("three.pdb", lines({atomLine("ATOM", " N  ", "ALA", 'A', 1, 0, 0, 0, "N"),
                                          atomLine("ATOM", " CA ", "ALA", 'A', 1, 1, 0, 0, "C"),
@@ -187,7 +188,7 @@ TEST(ProteinLoad, GetAtomIsBoundedAndInFileOrder)
 
 TEST(ProteinLoad, BackboneKeepsTheUncentredTraceUntilTheSurfacePass)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     Protein p;
     p.init(dir.write("trace.pdb", lines({atomLine("ATOM", " CA ", "GLY", 'A', 1, 0, 0, 0, "C"),
                                          atomLine("ATOM", " CA ", "GLY", 'A', 2, 3.8f, 0, 0, "C"),
@@ -208,10 +209,10 @@ TEST(ProteinLoad, BackboneKeepsTheUncentredTraceUntilTheSurfacePass)
 
 TEST(ProteinLoad, ProbeRadiusIsTakenWhenAFileIsRead)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     std::string path = dir.write("o.pdb", atomLine("ATOM", " O  ", "SER", 'A', 1, 0, 0, 0, "O") + "\n" +
                                               atomLine("HETATM", "XX  ", "UNK", 'A', 2, 0, 0, 0, "XX") + "\n");
-    const float saved = SuperAtom::origHapticRadius;
+    testsupport::RestoreGuard<float> probe(SuperAtom::origHapticRadius);
     Protein first;
     first.hapticScale(20.0f);
     EXPECT_FLOAT_EQ(SuperAtom::origHapticRadius, 20.0f);
@@ -219,7 +220,6 @@ TEST(ProteinLoad, ProbeRadiusIsTakenWhenAFileIsRead)
     SuperAtom::origHapticRadius = 5.0f; // a later change leaves loaded atoms alone
     Protein second;
     second.init(path);
-    SuperAtom::origHapticRadius = saved;
 
     ASSERT_TRUE(first.isInit() && second.isInit());
     EXPECT_FLOAT_EQ(first.getAtom(0)->getRadius(), 35.2f);
@@ -230,7 +230,7 @@ TEST(ProteinLoad, ProbeRadiusIsTakenWhenAFileIsRead)
 
 TEST(ProteinChains, ChainListIsFirstSeenOrderWithNulForBlank)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     std::vector<std::string> atoms;
     for (char chain : {'A', 'A', 'B', 'A', ' ', 'a', '\xE9', 'B'})
         atoms.push_back(atomLine("ATOM", " N  ", "ALA", chain, 1, 0, 0, 0, "N"));

@@ -1,13 +1,16 @@
 // The PDB reader: field parsers, element tables, record and column rules, damaged input and real files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include "molecule/DataTables.h"
 #include "pdb_files.h"
+#include "support/RestoreGuard.h"
 
 using namespace testpdb;
 
@@ -110,16 +113,15 @@ TEST(ElementTables, HoldTheColourAndRadiusEntries)
 
 TEST(ElementTables, RadiiTakeTheProbeRadiusAtConstruction)
 {
-    const float saved = SuperAtom::origHapticRadius;
-    SuperAtom::origHapticRadius = 10.0f;
+    std::optional<testsupport::RestoreGuard<float>> probe(std::in_place, SuperAtom::origHapticRadius, 10.0f);
     DataTables tables;
-    SuperAtom::origHapticRadius = saved;
+    probe.reset();
     EXPECT_FLOAT_EQ(tables.getVDWRadii()["O"], 25.2f);
 }
 
 TEST(ReaderRecords, TakesAtomAndHetatmOfEveryModelAndNothingElse)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     std::string path = dir.write("records.pdb", lines({
         "HEADER    TEST",
         "REMARK ATOM HETATM in a remark",
@@ -168,7 +170,7 @@ TEST(ReaderRecords, LineEndsDoNotChangeWhatIsRead)
         {"crlf without final line feed", crlf.substr(0, crlf.size() - 1)},
         {"crlf without final line end", crlf.substr(0, crlf.size() - 2)},
     };
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Read r(dir.write("ends.pdb", c.bytes));
@@ -189,7 +191,7 @@ TEST(ReaderRecords, CarriageReturnDoesNotCountTowardsTheElementColumns)
 {
     // 77 columns before CR LF: with the CR counted the line would be 78 long and column 78 a CR.
     std::string line = atomLine("ATOM", " CA ", "GLY", 'A', 1, 0, 0, 0, "FE").substr(0, 77);
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     Read r(dir.write("cr.pdb", line + "\r\n"));
     ASSERT_EQ(r.atoms.size(), 1u);
     EXPECT_EQ(r.atoms[0]->getEle(), "C");
@@ -232,7 +234,7 @@ TEST(ReaderRecords, DamagedFilesReadWithoutHarm)
         {"two-megabyte line then an atom", longLine + "\n" + atomLine("ATOM", " O  ", "ALA", 'A', 7, 0, 0, 0), 2},
         {"non-ASCII bytes", nonAscii + "\n", 1},
     };
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Read r(dir.write("damaged.pdb", c.bytes));
@@ -265,16 +267,16 @@ TEST(ReaderRecords, DamagedFilesReadWithoutHarm)
 
 TEST(ReaderPaths, RefusesWhatIsNotAReadableFile)
 {
-    TempDir dir;
-    std::string fifo = (dir.path() / "fifo.pdb").string();
+    testsupport::ScratchDir dir("molecule");
+    std::string fifo = (dir.path / "fifo.pdb").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::string path;
     };
     const Case cases[] = {
-        {"missing", (dir.path() / "missing.pdb").string()},
-        {"directory", dir.path().string()},
+        {"missing", (dir.path / "missing.pdb").string()},
+        {"directory", dir.path.string()},
         {"empty path", ""},
         {"fifo without a writer", fifo},
         {"character device", "/dev/zero"},
@@ -291,26 +293,41 @@ TEST(ReaderPaths, RefusesWhatIsNotAReadableFile)
 
 TEST(ReaderPaths, RefusesAFileWithoutReadPermission)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root: file permissions do not stop reading";
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     std::string path = dir.write("locked.pdb", atomLine("ATOM", " N  ", "ALA", 'A', 1, 0, 0, 0) + "\n");
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    Read r(path);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.atoms.empty());
+    if (geteuid() != 0) {
+        Read r(path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.atoms.empty());
+        return;
+    }
+    // Permissions do not stop root: read as an unprivileged user in a child process instead.
+    ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        Read r(path);
+        _exit(r.ok ? 1 : r.atoms.empty() ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: read anyway, 2: atoms kept, 3: could not drop root";
 }
 
 TEST(ReaderPaths, AFailedOpenResetsTheCounters)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     std::string good = dir.write("good.pdb", atomLine("ATOM", " N  ", "ALA", 'A', 1, 0, 0, 0, "N") + "\n");
     FileHandle reader;
     std::vector<Atom*> atoms;
     Backbone backbone;
     ASSERT_TRUE(reader.openFile(good, &atoms, &backbone));
     ASSERT_EQ(reader.getAtomCounter(), 1);
-    EXPECT_FALSE(reader.openFile((dir.path() / "missing.pdb").string(), &atoms, &backbone));
+    EXPECT_FALSE(reader.openFile((dir.path / "missing.pdb").string(), &atoms, &backbone));
     EXPECT_EQ(reader.getAtomCounter(), 0);
     EXPECT_EQ(reader.getNumberOfNonWaterAtoms(), 0);
     EXPECT_EQ(atoms.size(), 1u);
@@ -349,7 +366,7 @@ TEST(ReaderElements, ComeFromColumns77To78OrAreInferredFromTheAtomName)
         {"77 columns infer", fe.substr(0, 77), "C"},
         {"blank element columns infer", put(fe, 77, "  ") + "1+", "C"},
     };
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Read r(dir.write("element.pdb", c.line + "\n"));
@@ -378,7 +395,7 @@ TEST(ReaderElements, ColourAndRadiusFollowTheElementWithDefaults)
         {atomLine("ATOM", "1234", "ALA", 'A', 1, 0, 0, 0), grey, 15.2f + 18.0f},
         {atomLine("ATOM", " CA ", "GLY", 'A', 1, 0, 0, 0, "fe"), grey, 15.2f + 18.0f},
     };
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         Read r(dir.write("colour.pdb", c.line + "\n"));
@@ -391,7 +408,7 @@ TEST(ReaderElements, ColourAndRadiusFollowTheElementWithDefaults)
 TEST(ReaderColumns, FieldsComeFromTheirColumns)
 {
     std::string base = atomLine("ATOM", " CA ", "ALA", 'A', 1001, 0, 0, 0, "C");
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     Read r(dir.write("columns.pdb", lines({
         put(base, 31, "  -1.500" "     1-2" "    +1.5"),
         put(put(base, 23, "  -5"), 22, " "),
@@ -419,7 +436,7 @@ TEST(ReaderColumns, FieldsComeFromTheirColumns)
 
 TEST(ReaderCounts, WaterAndHydrogensAreCountedApart)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     Read r(dir.write("counts.pdb", lines({
         atomLine("ATOM", " N  ", "ALA", 'A', 1, 0, 0, 0, "N"),
         atomLine("ATOM", " H  ", "ALA", 'A', 1, 0, 0, 0, "H"),
@@ -442,7 +459,7 @@ TEST(ReaderCounts, WaterAndHydrogensAreCountedApart)
 
 TEST(ReaderGeometry, CentroidAndBoundsOfTheInflatedSpheres)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     Read two(dir.write("two.pdb", lines({atomLine("ATOM", " C  ", "GLY", 'A', 1, 1.0f, 0, -2, "C"),
                                          atomLine("ATOM", " O  ", "GLY", 'A', 1, 3.0f, 4, 2, "O")})));
     ASSERT_TRUE(two.ok);
@@ -473,7 +490,7 @@ TEST(ReaderGeometry, CentroidAndBoundsOfTheInflatedSpheres)
 
 TEST(ReaderBackbone, EveryCAlphaInColumns14To15IsHandedOverUncentred)
 {
-    TempDir dir;
+    testsupport::ScratchDir dir("molecule");
     Read r(dir.write("trace.pdb", lines({
         atomLine("ATOM", " N  ", "GLY", 'A', 1, 9, 9, 9, "N"),
         atomLine("ATOM", " CA ", "GLY", 'A', 1, 1, 2, 3, "C"),

@@ -40,7 +40,7 @@ protected:
     Atom* atom(int index) { return protein.getAtom(index); }
     static constexpr int kMinusThree = 50, kSevenX = 51, kB7 = 52, kB200 = 53, kWater = 54, kZ0 = 55, kZm2 = 56;
 
-    TempDir dir;
+    testsupport::ScratchDir dir{"molecule"};
     Protein protein;
     std::vector<char> chains;
     std::vector<int> maxRes;

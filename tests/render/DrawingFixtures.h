@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "molecule/Protein.h"
+#include "support/ScratchDir.h"
 
 namespace drawingtest {
 
@@ -34,14 +35,13 @@ inline std::string pdbLine(int serial, const PdbAtom& a)
 
 inline std::string writePdb(const std::string& name, const std::vector<PdbAtom>& atoms)
 {
-    // Tests run as parallel processes: each writes its own copy.
-    std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
-    std::ofstream out(path);
+    // Tests run as parallel processes: each writes into a folder of its own, removed when the process ends.
+    static const testsupport::ScratchDir dir("drawing");
+    std::string text;
     int serial = 1;
     for (const PdbAtom& a : atoms)
-        out << pdbLine(serial++, a) << "\n";
-    out << "END\n";
-    return path;
+        text += pdbLine(serial++, a) + "\n";
+    return dir.write(name, text + "END\n");
 }
 
 // Reads the file and builds the residue table, as the view does at load.

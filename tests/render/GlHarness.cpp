@@ -1,6 +1,8 @@
 // GLX context under the test display, frame buffers, read-back and PNG output for the GL tests.
 #include "GlHarness.h"
 
+#include "support/Require.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -9,13 +11,6 @@
 #include <filesystem>
 
 #include <GL/glx.h>
-
-// Mesa's drivers keep caches for the life of the process; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions()
-{
-    // libdbus and fontconfig: the Qt window tests; their caches live as long as the process.
-    return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:libX11\nleak:libdrm\nleak:libdbus\nleak:libfontconfig\n";
-}
 
 // Mesa's rasteriser threads and Qt's D-Bus and image threads run uninstrumented code: their own locking is
 // invisible here. Weak, so that a test with a list of its own uses that one.
@@ -65,8 +60,9 @@ std::string prepareDisplay()
     if (!s.failure.empty())
         return s.failure;
 
-    // llvmpipe's worker threads outlive the contexts, and LeakSanitizer's exit check crashes on them; the tests'
-    // small frames lose nothing by rasterising on the calling thread.
+    // The tests' small frames lose nothing by rasterising on the calling thread, and parallel test processes then
+    // do not each start a llvmpipe thread per core. (It does not prevent LeakSanitizer's crash at exit in
+    // processes that load Mesa: that is the __tls_get_addr interception, off in cmake/SanitizerDefaults.cpp.)
     setenv("LP_NUM_THREADS", "0", 0);
 
     const char* name = std::getenv("DISPLAY");
@@ -319,7 +315,7 @@ void GlTest::SetUp()
 {
     std::string why = makeContext();
     if (!why.empty())
-        GTEST_SKIP() << why;
+        TESSOMAR_UNAVAILABLE(why);
 }
 
 void GlTest::TearDown()

@@ -4,6 +4,8 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include "support/Require.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -64,7 +66,8 @@ bool writePng(const Image& image, const std::string& path, bool keepAlpha = fals
 // Writes <build dir>/test-images/<name>.png for a person to look at; returns the path, or "" when it failed.
 std::string savePng(const Image& image, const std::string& name, bool keepAlpha = false);
 
-// Fixture for GL tests: a fresh context per test, skipped with the reason when none can be made.
+// Fixture for GL tests: a fresh context per test; when none can be made the test fails under the test command
+// and skips with the reason by hand (support/Require.h).
 // Destroy GL objects inside the test body; the context is gone once TearDown has run.
 class GlTest : public ::testing::Test {
 protected:
@@ -74,10 +77,10 @@ protected:
 
 }  // namespace glharness
 
-// For tests without the fixture: skips the current test when no context can be made.
-#define TESSOMAR_REQUIRE_GL()                                    \
-    do {                                                         \
+// For tests without the fixture: a context, or the test ends as TESSOMAR_UNAVAILABLE says.
+#define TESSOMAR_REQUIRE_GL()                                      \
+    do {                                                           \
         std::string glharnessReason_ = ::glharness::makeContext(); \
-        if (!glharnessReason_.empty())                           \
-            GTEST_SKIP() << glharnessReason_;                    \
+        if (!glharnessReason_.empty())                             \
+            TESSOMAR_UNAVAILABLE(glharnessReason_);                \
     } while (false)

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "support/ScratchDir.h"
+
 struct TgaBuilder {
     uint8_t imageType = 2;
     uint8_t bits = 24;
@@ -42,19 +44,9 @@ struct TgaBuilder {
     }
 };
 
-// A folder of this test process's own under the build tree (tests run as parallel processes), removed at exit.
+// A folder of this test process's own (tests run as parallel processes), removed at exit.
 inline const std::filesystem::path& scratchFolder()
 {
-    struct Folder {
-        std::filesystem::path path =
-            std::filesystem::path(TESSOMAR_BINARY_DIR) / "test-files" / ("tga-" + std::to_string(getpid()));
-        Folder() { std::filesystem::create_directories(path); }
-        ~Folder()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static Folder folder;
+    static const testsupport::ScratchDir folder("tga");
     return folder.path;
 }

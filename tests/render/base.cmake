@@ -5,7 +5,7 @@ find_package(PNG REQUIRED)
 find_package(X11 REQUIRED)
 
 add_library(tessomar_gl_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/GlHarness.cpp)
-target_include_directories(tessomar_gl_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(tessomar_gl_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(tessomar_gl_harness PRIVATE TESSOMAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
 target_link_libraries(tessomar_gl_harness
   PUBLIC tessomar_options GLEW::GLEW OpenGL::GL OpenGL::GLX GTest::gtest

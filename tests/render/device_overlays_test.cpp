@@ -9,6 +9,7 @@
 #include "haptics/SensAbleHaptics.h"
 #include "platform/hd/Simulator.h"
 #include "render/overlays/DeviceOverlays.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -86,21 +87,24 @@ TEST_F(DeviceOverlays, CopiesWhileTheServoThreadRuns)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    int copies = 0;
+    // Copy until the copies have seen the stylus move (however slowly the threads run), then a few hundred more.
+    int copies = 0, afterMove = 0;
     float lowest = 1e9f, highest = -1e9f;
-    while (std::chrono::steady_clock::now() < until) {
+    const bool followed = testsupport::waitFor([&] {
         const HapticOverlayState s = captureOverlayState(device);
         const LabelDeviceState l = captureLabelDeviceState(&device);
         EXPECT_EQ(l.ids, kNoContact);
         lowest = std::fmin(lowest, s.HIP.x);
         highest = std::fmax(highest, s.HIP.x);
         ++copies;
-    }
+        if (highest - lowest > 1.0f)
+            ++afterMove;
+        return afterMove >= 300;
+    });
     done = true;
     hand.join();
-    EXPECT_GT(copies, 10);
-    EXPECT_GT(highest - lowest, 1.0f) << "the copies followed the moving stylus";
+    EXPECT_TRUE(followed) << "the copies followed the moving stylus: " << copies << " copies over "
+                          << highest - lowest << " mm";
 }
 
 } // namespace

@@ -1,12 +1,8 @@
 # Tests of the molecule, atom and backbone drawing.
-if(TARGET tessomar_render)
-  tessomar_test(render_drawing_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/sphere_mesh_test.cpp ${CMAKE_CURRENT_LIST_DIR}/molecule_mesh_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/backbone_plan_test.cpp
-    LIBS tessomar_render)
-  target_include_directories(render_drawing_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-endif()
-if(TARGET tessomar_render AND TARGET tessomar_gl_harness)
-  tessomar_test(render_drawing_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing_gl_test.cpp
-    LIBS tessomar_render tessomar_gl_harness LABELS gl)
-endif()
+tessomar_test(render_drawing_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/sphere_mesh_test.cpp ${CMAKE_CURRENT_LIST_DIR}/molecule_mesh_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/backbone_plan_test.cpp
+  LIBS tessomar_render)
+target_include_directories(render_drawing_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+tessomar_test(render_drawing_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing_gl_test.cpp
+  LIBS tessomar_render tessomar_gl_harness LABELS gl)

@@ -14,6 +14,7 @@
 #include "render/MoleculeMesh.h"
 #include "render/ShaderPrograms.h"
 #include "render/SphereMesh.h"
+#include "support/RestoreGuard.h"
 
 using glharness::Framebuffer;
 using glharness::Image;
@@ -191,12 +192,13 @@ protected:
     void SetUp() override
     {
         glharness::GlTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
-        SuperAtom::hapticRadius = 15.2f;
         protein = loadUbiquitin();
         ASSERT_TRUE(protein);
     }
+    testsupport::RestoreGuard<float> probeRadius_{SuperAtom::hapticRadius, 15.2f};
+
     void TearDown() override
     {
         protein.reset();  // its buffers go while the context still exists

@@ -7,6 +7,7 @@
 #include "DrawingFixtures.h"
 #include "render/MoleculeMesh.h"
 #include "render/SphereMesh.h"
+#include "support/RestoreGuard.h"
 
 using drawingtest::loadProtein;
 using drawingtest::mixedMolecule;
@@ -60,7 +61,7 @@ TEST_F(MixedMolecule, SetsLeaveWatersOutAndMatchTheReaderCounts)
 
 TEST_F(MixedMolecule, MeshesHoldEachSetInFileOrderAtTheLevelInUse)
 {
-    SuperAtom::hapticRadius = 15.2f;
+    testsupport::RestoreGuard<float> probe(SuperAtom::hapticRadius, 15.2f);
     for (AtomSet set : {AtomSet::Heavy, AtomSet::Hydrogen}) {
         for (int level : {4, 7, 18, 22}) {
             SCOPED_TRACE(level);
@@ -100,12 +101,11 @@ TEST_F(MixedMolecule, MeshesHoldEachSetInFileOrderAtTheLevelInUse)
 
 TEST_F(MixedMolecule, DrawnSizeFollowsTheCurrentProbeRadius)
 {
-    SuperAtom::hapticRadius = 5.0f;
+    testsupport::RestoreGuard<float> probe(SuperAtom::hapticRadius, 5.0f);
     ASSERT_TRUE(fillMesh(*protein, AtomSet::Heavy, 4));
     const Atom* first = atomsOf(*protein, AtomSet::Heavy)[0];
     // Vertex 8 is the +y pole of the first atom.
     EXPECT_FLOAT_EQ(protein->meshVertices[3 * 8 + 1], first->getMyLocalPosition().y + first->getRadius() - 5.0f);
-    SuperAtom::hapticRadius = 15.2f;
 }
 
 TEST_F(MixedMolecule, ColoursFromResidueTableAndElements)

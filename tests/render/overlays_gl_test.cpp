@@ -74,7 +74,7 @@ protected:
     void SetUp() override
     {
         glharness::GlTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         fb = std::make_unique<Framebuffer>(kSize, kSize);
         ASSERT_TRUE(fb->complete());

@@ -12,6 +12,7 @@
 #include "render/GLChecks.h"
 #include "render/GLShader.h"
 #include "render/ShaderPrograms.h"
+#include "support/ScratchDir.h"
 
 using namespace shading;
 using glharness::Framebuffer;
@@ -116,10 +117,8 @@ TEST_F(ShaderTest, StringAndFileLoading)
     EXPECT_STREQ(stage.shaderSource.get(), "abc");
     EXPECT_FALSE(stage.compileShaderSource());  // never created: nothing to compile into
 
-    // This process's own folder: tests run as parallel processes.
-    std::filesystem::path dir =
-        std::filesystem::path(TESSOMAR_BINARY_DIR) / "test-files" / ("shader-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::ScratchDir scratch("shader");
+    const std::filesystem::path& dir = scratch.path;
     std::filesystem::path full = dir / "stage.vert", empty = dir / "empty.vert";
     std::ofstream(full) << kGoodVertex;
     std::ofstream{empty};

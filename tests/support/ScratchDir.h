@@ -29,6 +29,8 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     std::string file(const std::string& name) const { return (path / name).string(); }
+    // Writes bytes to name inside the folder and returns its path; a failed write throws, so the test says so.
+    std::string write(const std::string& name, const std::string& bytes) const;
 
     std::filesystem::path path;
 };
@@ -44,6 +46,14 @@ inline bool writeWholeFile(const std::string& name, const std::string& bytes)
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out << bytes;
     return bool(out.flush());
+}
+
+inline std::string ScratchDir::write(const std::string& name, const std::string& bytes) const
+{
+    const std::string target = file(name);
+    if (!writeWholeFile(target, bytes))
+        throw std::runtime_error("cannot write " + target);
+    return target;
 }
 
 }  // namespace testsupport

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ProbeRadiusGuard.h"
+#include "support/SharedPdb.h"
 #include "surface/Surface.h"
 
 struct SphereSpec {
@@ -49,17 +51,10 @@ inline void buildSurface(Protein& protein)
     worker.stop();
 }
 
-// Sets the probe radius (Å) for the files read while it lives, as the view does, and restores 1.52 Å.
-class ProbeRadius {
+// Sets the probe radius (Å) for the files read while it lives, as the view does; the earlier one comes back.
+class ProbeRadius : public testsupport::ProbeRadiusGuard {
 public:
-    explicit ProbeRadius(float angstrom) { set(angstrom * 10.0f); }
-    ~ProbeRadius() { set(15.2f); }
-
-private:
-    static void set(float modelUnits)
-    {
-        SuperAtom::hapticRadius = SuperAtom::origHapticRadius = SuperAtom::defaultHapticRadius = modelUnits;
-    }
+    explicit ProbeRadius(float angstrom) : ProbeRadiusGuard(angstrom * 10.0f) {}
 };
 
 inline std::unique_ptr<Protein> loadPdb(const std::string& path, float probeAngstrom = 1.52f)
@@ -70,7 +65,7 @@ inline std::unique_ptr<Protein> loadPdb(const std::string& path, float probeAngs
     return protein;
 }
 
-inline std::string sharedPdb(const std::string& name) { return std::string(TESSOMAR_SHARED_PDB) + "/" + name; }
+using testsupport::sharedPdb;
 inline std::string testPdb(const std::string& name) { return std::string(TESSOMAR_TEST_DATA) + "/pdb/" + name; }
 
 inline bool isFinite(const Vector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "SurfaceFixtures.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -236,35 +238,23 @@ TEST(AtomGrid, UnreasonableGridIsRefusedAsAFailedLoad)
     EXPECT_FALSE(worker.finished()) << "the worker does nothing on a refused molecule";
 }
 
-// A copy of a small structure with one more atom far away, in a folder of this test process's own.
+// A copy of a small structure with one more atom far away, in a scratch folder of its own.
 class StrayAtomFile {
 public:
     StrayAtomFile(float x, float y, float z)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessomar-stray-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            return;
-        folder_ = pattern;
-        path_ = (folder_ / "stray.pdb").string();
         std::ifstream in(testPdb("pept.pdb"));
-        std::ofstream file(path_);
-        file << in.rdbuf();
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // Two decimals, so that -9999 still fits its eight columns.
         char line[96];
         std::snprintf(line, sizeof line, "HETATM%5d %-4s%1s%3s %1s%4d%1s   %8.2f%8.2f%8.2f%6.2f%6.2f          %2s\n",
                       9999, "NA", " ", " NA", "X", 999, " ", x, y, z, 1.0, 0.0, "NA");
-        file << line;
-    }
-    ~StrayAtomFile()
-    {
-        std::error_code ignored;
-        if (!folder_.empty())
-            std::filesystem::remove_all(folder_, ignored);
+        path_ = folder_.write("stray.pdb", text + line);
     }
     const std::string& path() const { return path_; }
 
 private:
-    std::filesystem::path folder_;
+    testsupport::ScratchDir folder_{"stray"};
     std::string path_;
 };
 

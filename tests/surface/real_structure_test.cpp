@@ -74,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RealStructure,
 TEST(RealStructureShared, VertexCountMatchesBruteForceOnACrystalStructure)
 {
     const std::string path = sharedPdb("1tii.pdb");
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no " << path;
+    TESSOMAR_REQUIRE_SHARED_PDB(path);
     auto protein = loadPdb(path);
     ASSERT_TRUE(protein->isInit());
     buildSurface(*protein);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "SurfaceFixtures.h"
+#include "support/WaitFor.h"
 #include "surface/SurfaceStats.h"
 
 namespace {
@@ -55,11 +56,9 @@ bool askEverything(Protein& protein, const Vector3d& h)
 
 TEST(SurfaceWorkerThreads, QueriesDuringTheBuildAndACloseInTheMiddleOfTheSweep)
 {
-    // The larger shared structure gives the worker a long sweep; without it, a smaller one of our own still
-    // runs the worker against the queries, though it may end before the close.
-    std::string path = sharedPdb("1tii.pdb");
-    if (!std::filesystem::exists(path))
-        path = testPdb("disorder-and-models.pdb");
+    // A shared structure large enough that the worker's sweep is still far from its end at the close.
+    const std::string path = sharedPdb("1tii.pdb");
+    TESSOMAR_REQUIRE_SHARED_PDB(path);
     std::unique_ptr<Protein> owned = loadPdb(path);
     ASSERT_TRUE(owned->isInit());
     Protein* protein = owned.get();
@@ -75,7 +74,6 @@ TEST(SurfaceWorkerThreads, QueriesDuringTheBuildAndACloseInTheMiddleOfTheSweep)
     std::vector<const Atom*> heavy(protein->heavyAtomList.begin(), protein->heavyAtomList.end());
 
     SurfaceWorker worker;
-    worker.start(protein);
     std::thread servo([&] {
         std::mt19937 random(5);
         std::uniform_int_distribution<size_t> pick(0, heavy.size() - 1);
@@ -103,13 +101,12 @@ TEST(SurfaceWorkerThreads, QueriesDuringTheBuildAndACloseInTheMiddleOfTheSweep)
         }
     });
 
-    // Close once the worker has done a few cells of its own and the servo thread has been asking (the asking
-    // also when a small molecule's sweep ends first).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < deadline &&
-           (ticks.load() < 3 || (!worker.finished() && clearedCells(*protein) < afterLoad + 5)))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
+    // The servo thread asks before the build starts and all through it; the close comes as soon as the worker
+    // has done a few cells of its own, long before the end of its sweep.
+    ASSERT_TRUE(testsupport::waitFor([&] { return ticks.load() >= 3; })) << "the servo thread asks";
+    worker.start(protein);
+    const bool started = testsupport::waitFor(
+        [&] { return worker.finished() || clearedCells(*protein) >= afterLoad + 5; }, std::chrono::seconds(120));
     worker.stop();
     const bool closedMidSweep = !worker.finished();
     const SurfaceCounts atStop = countSurface(*protein);
@@ -123,13 +120,10 @@ TEST(SurfaceWorkerThreads, QueriesDuringTheBuildAndACloseInTheMiddleOfTheSweep)
     quit = true;
     servo.join();
 
-    EXPECT_GT(ticks.load(), 0);
+    EXPECT_TRUE(started) << "the worker cleared cells of its own";
+    EXPECT_TRUE(closedMidSweep) << "the close came before the end of the sweep";
+    EXPECT_GT(atStop.vertices, 0);
     EXPECT_TRUE(allFinite.load());
-    if (closedMidSweep) {
-        EXPECT_GT(atStop.vertices, 0);
-    } else {
-        std::printf("note: the worker ended before the close\n");
-    }
 }
 
 // The load pass and the worker spread over several threads give the surface of the first one-thread build.

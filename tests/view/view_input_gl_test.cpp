@@ -17,13 +17,6 @@
 
 using namespace OpenGLForm;
 
-// Mesa's drivers and the session bus Qt opens keep caches for the life of the process; they are not ours to
-// free. Weak, so that a shared definition, when one is linked in, takes its place.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
-{
-    return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:libX11\nleak:libdrm\nleak:libdbus\n";
-}
-
 namespace {
 
 class ViewInputTest : public viewtest::ViewTest {

@@ -1,8 +1,10 @@
 // haptic-replay FILE.pdb [--model NAME] [--ticks N] [--trace OUT.csv]: a fixed sweep over the surface on the
-// simulated device, with the servo tick's contact counts, its work per tick and the forces, on one line.
+// simulated device, with the servo tick's contact counts, its work per tick and the forces, on one line. Without
+// --ticks the sweep runs until it has made every one of its strokes.
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,7 +119,8 @@ int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "C");
     std::string pdb, model = "PHANTOM Omni", tracePath;
-    uint64_t ticks = 60000;
+    uint64_t ticks = 0; // 0: until every stroke is made
+    const uint64_t kMaxTicks = 20000000;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--model" && i + 1 < argc) {
@@ -177,6 +180,9 @@ int main(int argc, char** argv)
         centre = Vector3d(float((u[0] + u[3]) / 2), float((u[1] + u[4]) / 2), float((u[2] + u[5]) / 2));
     }
     Sweep sweep(protein, centre);
+    const bool wholeSweep = ticks == 0;
+    if (wholeSweep)
+        ticks = kMaxTicks;
     // The stylus rests at the first stroke's start before the scheduler runs.
     const Vector3d start = sweep.start();
     config.script.samples = {{0.0, {start.x, start.y, start.z}, 0}};
@@ -189,20 +195,24 @@ int main(int argc, char** argv)
     }
     ReplayProbe probe(!tracePath.empty());
     try { // every tick is kept: a run too long for memory is refused rather than aborting halfway
-        probe.workNs.reserve(size_t(ticks));
+        const size_t expected = wholeSweep ? size_t(sweep.strokeCount()) * 4000 : size_t(ticks);
+        probe.workNs.reserve(expected);
         if (!tracePath.empty())
-            probe.rows.reserve(size_t(ticks));
+            probe.rows.reserve(expected);
     } catch (const std::exception&) {
         std::fprintf(stderr, "haptic-replay: %llu ticks do not fit in memory\n", static_cast<unsigned long long>(ticks));
         return 1;
     }
     device.setTickProbe(&probe);
-    device.resetProteinData(&protein, centre);
+    device.resetProteinData(&protein, sweep.startTranslation());
     device.setReconfiguringMolecule(1);
     std::fprintf(stderr, "haptic-replay: %s, %d strokes, %s\n", pdb.c_str(), sweep.strokeCount(), model.c_str());
 
-    for (uint64_t t = 0; t < ticks; ++t) {
-        const Vector3d hand = sweep.next(device.copyDrawState());
+    float reach[3] = {0.0f, 0.0f, 0.0f}; // farthest the hand went from the workspace centre, per axis
+    for (uint64_t t = 0; t < ticks && !(wholeSweep && sweep.strokesDone() >= sweep.strokeCount()); ++t) {
+        const Vector3d hand = sweep.next(device);
+        for (int k = 0; k < 3; ++k)
+            reach[k] = std::max(reach[k], std::fabs(hand[k] - centre[k]));
         const double h[3] = {hand.x, hand.y, hand.z};
         hd::sim::setHand(h, 0);
         if (hd::sim::runTicks(1) != 1) {
@@ -213,6 +223,8 @@ int main(int argc, char** argv)
     }
     device.setTickProbe(nullptr);
     device.resetProteinData(nullptr);
+    std::fprintf(stderr, "haptic-replay: %d strokes made; the hand stayed within %.0f, %.0f, %.0f mm of the workspace centre\n",
+                 sweep.strokesDone(), reach[0], reach[1], reach[2]);
 
     std::string errors;
     const Errors& e = *device.getMyErrors();

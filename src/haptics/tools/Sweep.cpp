@@ -2,6 +2,7 @@
 #include "haptics/tools/Sweep.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "molecule/Atom.h"
@@ -63,13 +64,14 @@ Sweep::Sweep(const Protein& protein, const Vector3d& centre, const SweepSettings
         const Vector3d t1 = unit(Vector3d::crossProduct(d, helper));
         const Vector3d t2 = Vector3d::crossProduct(d, t1);
         const double a = golden * k++;
-        strokes_.push_back({d, q + centre, unit(t1 * float(std::cos(a)) + t2 * float(std::sin(a)))});
+        strokes_.push_back({d, q, unit(t1 * float(std::cos(a)) + t2 * float(std::sin(a))), centre - q});
     }
     if (strokes_.empty()) {
-        hand_ = centre;
+        translation_ = hand_ = centre;
         return;
     }
-    hand_ = strokes_[0].surface + strokes_[0].direction * settings_.gap;
+    translation_ = strokes_[0].translation;
+    hand_ = centre + strokes_[0].direction * settings_.gap;
     phase_ = Phase::Approach;
 }
 
@@ -81,43 +83,79 @@ Vector3d Sweep::moveToward(const Vector3d& target, float maxStep)
     return hand_;
 }
 
-void Sweep::beginTravel()
+Vector3d Sweep::currentTranslation(Haptics& device)
+{
+    const std::array<float, 16> t = device.getTransform();
+    return Vector3d(t[12], t[13], t[14]);
+}
+
+void Sweep::beginTravel(Haptics& device)
 {
     const Stroke& from = strokes_[current_];
+    ++done_;
     current_ = (current_ + 1) % strokes_.size();
     const Stroke& to = strokes_[current_];
-    // Over the surface between the two strokes, clear of it, as a hand lifted in the air moves.
+    relative_ = hand_ - currentTranslation(device);
+    // Over the surface between the two strokes, clear of it, as a hand lifted in the air moves; at each point
+    // the molecule is placed so that the surface below the hand lies at the workspace centre.
     const float clearance = settings_.gap + settings_.lift;
     path_.clear();
-    const int samples = 32;
+    pathTranslation_.clear();
+    // A point every 10 mm or so of the arc, so that no bump of the surface between two of them meets the hand.
+    const float cosine = std::clamp(Vector3d::dotProduct(from.direction, to.direction), -1.0f, 1.0f);
+    const float arc = std::acos(cosine) * std::max(from.surface.size(), to.surface.size());
+    const int samples = std::clamp(int(arc / 10.0f), 32, 1000);
     for (int i = 1; i < samples; ++i) {
         const float t = float(i) / samples;
         Vector3d dir = unit(from.direction * (1.0f - t) + to.direction * t);
         if (dir.size() == 0.0f)
             continue;
         Vector3d q;
-        if (outerSurfacePoint(protein_, dir, q, 0.5f))
-            path_.push_back(centre_ + q + dir * clearance);
+        if (outerSurfacePoint(protein_, dir, q, 0.5f)) {
+            path_.push_back(q + dir * clearance);
+            pathTranslation_.push_back(centre_ - q);
+        }
     }
     path_.push_back(to.surface + to.direction * settings_.gap);
+    pathTranslation_.push_back(to.translation);
     pathIndex_ = 0;
+    segmentStart_ = relative_;
+    fromTranslation_ = translation_;
     phase_ = Phase::Travel;
 }
 
-Vector3d Sweep::next(const Haptics::DrawState& state)
+Vector3d Sweep::next(Haptics& device)
 {
     if (strokes_.empty())
         return hand_;
+    const Haptics::DrawState state = device.copyDrawState();
     const Stroke& s = strokes_[current_];
     const float step = settings_.step;
     switch (phase_) {
-    case Phase::Travel:
-        moveToward(path_[pathIndex_], step);
-        if (hand_ == path_[pathIndex_] && ++pathIndex_ == path_.size()) {
+    case Phase::Travel: {
+        // The hand's place over the molecule moves along the path, and the molecule moves with it in proportion
+        // (placed a step a tick, as a steady drag moves it), so the hand itself stays near the workspace centre.
+        const Vector3d delta = path_[pathIndex_] - relative_;
+        const float length = delta.size();
+        relative_ = length <= settings_.travelStep ? path_[pathIndex_]
+                                                   : relative_ + delta * (settings_.travelStep / length);
+        const float segment = (path_[pathIndex_] - segmentStart_).size();
+        const float f = segment > 0.0f ? 1.0f - (path_[pathIndex_] - relative_).size() / segment : 1.0f;
+        translation_ = fromTranslation_ + (pathTranslation_[pathIndex_] - fromTranslation_) * f;
+        device.setInitPositions(translation_);
+        hand_ = translation_ + relative_;
+        bool arrived = false;
+        if (relative_ == path_[pathIndex_]) {
+            segmentStart_ = relative_;
+            fromTranslation_ = translation_;
+            arrived = ++pathIndex_ == path_.size();
+        }
+        if (arrived) {
             phase_ = Phase::Approach;
             travelled_ = 0.0f;
         }
         return hand_;
+    }
     case Phase::Approach:
         if (state.inContact) {
             contactHand_ = hand_;
@@ -159,7 +197,7 @@ Vector3d Sweep::next(const Haptics::DrawState& state)
     case Phase::Withdraw:
         hand_ = hand_ + normal_ * step;
         if (++phaseTicks_ * step >= settings_.withdraw)
-            beginTravel();
+            beginTravel(device);
         return hand_;
     }
     return hand_;

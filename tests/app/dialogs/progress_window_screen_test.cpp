@@ -9,7 +9,6 @@
 #include "app/dialogs/InitialProcessingView.h"
 #include "ScreenshotPath.h"
 #include "support/QtApplication.h"
-#include "support/QtLsanSuppressions.h"
 #include "support/Require.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "app/dialogs/InitialProcessingView.h"
 #include "ScreenshotPath.h"
 #include "support/QtApplication.h"
-#include "support/QtLsanSuppressions.h"
 
 namespace {
 

@@ -12,6 +12,10 @@
 
 #include "platform/hd/HdApi.h"
 #include "platform/hd/Simulator.h"
+#include "support/EnvGuard.h"
+#include "support/ScratchDir.h"
+#include "support/WaitFor.h"
+#include "support/CommaLocale.h"
 
 using namespace hd;
 
@@ -434,8 +438,7 @@ TEST_F(HdTest, RealTimeSchedulerTicksUntilStoppedAndStopJoins)
         &ticks, HD_MAX_SCHEDULER_PRIORITY);
     hdStartScheduler();
     EXPECT_EQ(sim::runTicks(5), 0u) << "manual ticks only with the manual clock";
-    while (ticks < 20)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(testsupport::waitFor([&] { return ticks >= 20; })) << "the servo thread ticks";
     hdStopScheduler();
     const int stopped = ticks;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -483,31 +486,25 @@ TEST(HandScript, ParsesTimedPositionsAndButtons)
 
 TEST(HandScript, NumbersUseTheClassicLocaleWhateverTheGlobalOne)
 {
-    std::locale previous = std::locale::global(std::locale::classic());
-    try {
-        std::locale::global(std::locale("de_DE.UTF-8"));
-    } catch (const std::runtime_error&) {
-        // no German locale on this machine: the classic one shows the same thing
-    }
+    const std::optional<std::string> comma = commalocale::find();
+    if (!comma)
+        TESSOMAR_UNAVAILABLE(commalocale::kSkipReason);
     sim::HandScript s;
     std::string error;
-    EXPECT_TRUE(sim::parseHandScript("0.5 1.25 0 0\n", s, error)) << error;
-    std::locale::global(previous);
+    {
+        commalocale::Scope scope(*comma);
+        EXPECT_TRUE(sim::parseHandScript("0.5 1.25 0 0\n", s, error)) << error;
+    }
     ASSERT_EQ(s.samples.size(), 1u);
     EXPECT_DOUBLE_EQ(s.samples[0].position[0], 1.25);
 }
 
 TEST(HdEnvironment, DeviceAndScriptFromTheEnvironment)
 {
-    const std::string path = std::string(TESSOMAR_BINARY_DIR) + "/hd_env_script_" + std::to_string(getpid()) + ".txt";
-    {
-        FILE* f = std::fopen(path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fputs("0 1 2 3 0\n", f);
-        std::fclose(f);
-    }
-    setenv("TESSOMAR_HAPTIC_DEVICE", "PHANTOM Desktop", 1);
-    setenv("TESSOMAR_HAPTIC_SCRIPT", path.c_str(), 1);
+    const testsupport::ScratchDir dir("hd");
+    const std::string path = dir.write("script.txt", "0 1 2 3 0\n");
+    testsupport::EnvGuard device("TESSOMAR_HAPTIC_DEVICE", "PHANTOM Desktop");
+    testsupport::EnvGuard script("TESSOMAR_HAPTIC_SCRIPT", path);
     std::string error;
     sim::Config c = sim::configFromEnvironment(&error);
     EXPECT_EQ(c.model, "PHANTOM Desktop");
@@ -515,18 +512,17 @@ TEST(HdEnvironment, DeviceAndScriptFromTheEnvironment)
     ASSERT_EQ(c.script.samples.size(), 1u);
     EXPECT_EQ(c.script.samples[0].position[2], 3.0);
 
-    setenv("TESSOMAR_HAPTIC_DEVICE", "none", 1);
-    setenv("TESSOMAR_HAPTIC_SCRIPT", "/nonexistent/x", 1);
+    device.set("none");
+    script.set("/nonexistent/x");
     c = sim::configFromEnvironment(&error);
     EXPECT_FALSE(c.present);
     EXPECT_TRUE(c.script.empty());
     EXPECT_NE(error.find("/nonexistent/x"), std::string::npos);
 
-    unsetenv("TESSOMAR_HAPTIC_DEVICE");
-    unsetenv("TESSOMAR_HAPTIC_SCRIPT");
+    device.unset();
+    script.unset();
     c = sim::configFromEnvironment();
     EXPECT_EQ(c.model, "PHANTOM Omni");
     EXPECT_TRUE(c.present);
     EXPECT_EQ(c.clock, sim::Clock::RealTime);
-    std::remove(path.c_str());
 }

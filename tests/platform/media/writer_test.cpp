@@ -7,6 +7,7 @@
 
 #include "platform/media/Backend.h"
 #include "platform/media/FakeBackend.h"
+#include "support/ScratchDir.h"
 
 using namespace wm;
 
@@ -165,8 +166,8 @@ TEST(Writer, ProfileManagerOffersItsSecondInterfaceOnly)
 
 TEST(FfmpegWriter, WritesAPlayableFileAndRefusesAnUnwritableOne)
 {
-    std::string dir = (std::filesystem::temp_directory_path() / "tessomar-media-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(dir.data()));
+    const testsupport::ScratchDir scratch("media");
+    const std::string dir = scratch.path.string();
     std::u16string good = std::u16string(dir.begin(), dir.end()) + u"/m.wmv";
     std::u16string bad = std::u16string(dir.begin(), dir.end()) + u"/missing/m.wmv";
     {
@@ -189,5 +190,4 @@ TEST(FfmpegWriter, WritesAPlayableFileAndRefusesAnUnwritableOne)
     }
     EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
     EXPECT_GT(std::filesystem::file_size(dir + "/m.wmv"), 0u);
-    std::filesystem::remove_all(dir);
 }

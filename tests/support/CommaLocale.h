@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "support/Require.h"
+
 namespace commalocale {
 
 inline bool writesComma(const char* name)
