@@ -13,11 +13,13 @@ function(tessomar_test name)
     TESSOMAR_TEST_DATA="${TESSOMAR_TEST_DATA}"
     TESSOMAR_SHARED_PDB="${TESSOMAR_SHARED_PDB}"
     TESSOMAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # An empty label list would swallow the next property's name.
-  set(props TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
+  # Labels are set by a file of our own that CTest reads after the discovered tests: a list of labels does not
+  # survive being passed through gtest_discover_tests' PROPERTIES (only the first one would arrive).
   if(ARG_LABELS)
-    string(REPLACE ";" "\\;" _labels "${ARG_LABELS}")
-    list(APPEND props LABELS "${_labels}")
+    set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${_labels_file}
+      "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ProbeRadius.h"
-#include "export/CommaLocale.h"
+#include "support/CommaLocale.h"
 #include "support/Require.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "app/StatusText.h"
-#include "export/CommaLocale.h"
+#include "support/CommaLocale.h"
 #include "support/Require.h"
 
 using Qen::StatusText;

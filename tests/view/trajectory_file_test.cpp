@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "export/CommaLocale.h"
+#include "support/CommaLocale.h"
 #include "support/Require.h"
 #include "view/TrajectoryFile.h"
 
