@@ -335,10 +335,11 @@ TEST_F(RecordingViewTest, MovieSetUpRefusesWithItsTexts)
     messages().clear();
 
     // A folder that does not exist shows itself at the first frame: the movie is abandoned, counting goes on.
+    // A frame drawn while the first message is open appends nothing more.
     ASSERT_TRUE(view->saveMovie(out.file("missing/folder.wmv")));
     view->startCapturingImages();
     paint(1, 1, 1);
-    frameAfter(0.05);
+    messages().whileOpen = [&] { frameAfter(0.05); };
     frameAfter(0.05);
     ASSERT_EQ(messages().texts.size(), 2u);
     EXPECT_EQ(messages().texts[0], recording::kImageAppendFailed);

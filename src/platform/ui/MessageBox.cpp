@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "platform/ui/ModalRunner.h"
+
 namespace ui {
 
 namespace {
@@ -15,7 +17,8 @@ public:
     {
         QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), QString::fromStdString(text),
                         QMessageBox::Ok);
-        box.exec();
+        // Through the runner: a message raised inside a frame tick must not stop the frame timer.
+        runModal(box);
     }
 };
 
