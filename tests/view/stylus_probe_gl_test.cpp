@@ -14,6 +14,7 @@
 #include "molecule/Protein.h"
 #include "platform/hd/HdApi.h"
 #include "platform/hd/Simulator.h"
+#include "support/TestPdb.h"
 
 using namespace OpenGLForm;
 
@@ -24,18 +25,12 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
     return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:libX11\nleak:libdrm\nleak:libdbus\n";
 }
 
+using testsupport::pdbPath;
+
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kTicksPerFrame = 10; // the 10 ms frame timer at the servo's 1 kHz
-
-std::string pdbPath(const char* name)
-{
-    const std::string local = std::string(TESSOMAR_TEST_DATA) + "/pdb/" + name;
-    if (std::filesystem::exists(local))
-        return local;
-    return std::string(TESSOMAR_SHARED_PDB) + "/" + name;
-}
 
 class StylusProbeTest : public viewtest::ViewTest {
 protected:
