@@ -112,7 +112,11 @@ public:
     void draw3D();
     void drawLeft();
     void drawRight();
+    // Starts one eye's picture: its buffer cleared, the camera offset sideways by eyeX.
+    void beginEye(GLenum buffer, double eyeX);
     void drawGeom();
+    // The grey plane just under the molecule's bounding box.
+    void drawBasePlane();
     void renderProtein();
     void draw2DsolidColours(bool drawProbe, bool drawProtein);
     void drawTestShape();
