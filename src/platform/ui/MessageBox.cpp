@@ -3,8 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 
-#include <atomic>
-
+#include "platform/ui/InstallOnce.h"
 #include "platform/ui/ModalRunner.h"
 
 namespace ui {
@@ -22,22 +21,12 @@ public:
     }
 };
 
-std::atomic<MessageSink*> installed{nullptr};
+InstallOnce<MessageSink, QtMessageSink> installed;
 
 }  // namespace
 
-bool installMessageSink(MessageSink& sink)
-{
-    MessageSink* none = nullptr;
-    return installed.compare_exchange_strong(none, &sink);
-}
+bool installMessageSink(MessageSink& sink) { return installed.install(sink); }
 
-MessageSink& messageSink()
-{
-    if (MessageSink* s = installed.load())
-        return *s;
-    static QtMessageSink qt;
-    return qt;
-}
+MessageSink& messageSink() { return installed.get(); }
 
 }  // namespace ui
