@@ -32,6 +32,16 @@ void whenModal(std::function<void(D&)> act)
     poll->start();
 }
 
+// The visible top-level window of type D, or null: for windows shown without a modal loop of their own.
+template <class D>
+D* shownWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<D*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
 // Types the path into Qt's own file dialog, as a user would, and confirms; the dialog may still be reading
 // its folder when it opens, so the typing is repeated until the dialog has taken the path.
 inline void typeInto(QFileDialog* d, const QString& path, int attempts)

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "platform/ui/ModalRunner.h"
+#include "app/WindowDriving.h"
 #include "app/dialogs/MoveMessageBoxWithReset.h"
 #include "app/dialogs/SlowHapticErrorBox.h"
 #include "app/dialogs/InitialProcessingView.h"
@@ -167,13 +168,7 @@ TEST(ViewDialogs, WarningAdaptersShowTheQtBoxesQueued)
     reset->show([&](int r) { results.push_back(r); });
     QDialog* box = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<Qen::MoveMessageBoxWithReset*>(w); d && d->isVisible())
-                    box = d;
-            return box != nullptr;
-        },
-        5000));
+        [&] { return (box = apptest::shownWindow<Qen::MoveMessageBoxWithReset>()) != nullptr; }, 5000));
     auto* typed = static_cast<Qen::MoveMessageBoxWithReset*>(box);
     EXPECT_EQ(typed->windowTitle(), "Haptic Feedback Error");
     EXPECT_EQ(typed->pos(), QPoint(100, 100));
