@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "GlHarness.h"
 #include "export/MovieReader.h"
 #include "export/WmvFile.h"
 #include "haptics/Haptics.h"
@@ -26,6 +27,13 @@ namespace fs = std::filesystem;
 
 class RecordingViewTest : public viewtest::ViewTest {
 protected:
+    void SetUp() override
+    {
+        // The harness's object brings LeakSanitizer's list of Mesa's and libdbus's process-long caches.
+        static std::string (*volatile const harness)() = &glharness::contextDescription;
+        (void)harness;
+        viewtest::ViewTest::SetUp();
+    }
     void TearDown() override
     {
         if (view) {
