@@ -145,8 +145,9 @@ TEST_F(StylusProbeTest, MouseDrivenProbeApproachesTouchesAndSlidesOver1ubq)
 
     // Shift + pointer: the probe goes to the left of where the molecule will be, under the pointer.
     const Vector3d finalCentre(0.0f, 0.0f, 0.0f);
-    double sx, sy;
-    clientOf(Vector3d(finalCentre.x + view->protein->getMinCoord().x - 50.0f, finalCentre.y, 0.0f), sx, sy);
+    double sx = 0, sy = 0;
+    ASSERT_NO_FATAL_FAILURE(
+        clientOf(Vector3d(finalCentre.x + view->protein->getMinCoord().x - 50.0f, finalCentre.y, 0.0f), sx, sy));
     pointerX = int(std::lround(sx));
     pointerY = int(std::lround(sy)) - 40;
     ASSERT_TRUE(view->stylusMouseMove(pointerX, pointerY, true));
