@@ -46,9 +46,9 @@ const std::vector<uint8_t>& canvas()
                         continue;
                     depth[at] = z;
                     float light = 0.15f + 0.85f * std::max(0.0f, -0.4f * dx + 0.4f * dy + 0.82f * nz);
-                    float spec = std::pow(std::max(0.0f, nz * 0.95f - 0.3f * dx + 0.3f * dy), 40.0f);
+                    float specular = std::pow(std::max(0.0f, nz * 0.95f - 0.3f * dx + 0.3f * dy), 40.0f);
                     for (int k = 0; k < 3; ++k)
-                        c[at * 4 + size_t(k)] = uint8_t(std::min(255.0f, 255.0f * (col[k] * light + 0.6f * spec)));
+                        c[at * 4 + size_t(k)] = uint8_t(std::min(255.0f, 255.0f * (col[k] * light + 0.6f * specular)));
                 }
         }
         return c;

@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     const double loadSeconds = std::chrono::duration<double>(Clock::now() - opened).count();
 
     // The probe enters the cube and settles on the surface; then the timer's rate is taken over `seconds`.
-    QTest::qWaitFor([&] { return w.firstEntry; }, 10000);
+    (void)QTest::qWaitFor([&] { return w.firstEntry; }, 10000);  // printed below
     // What the navigation box's handler does when the first entry ticks it.
     view.setHapticsTranslate(true);
     view.toggleWorkspace(true);
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 5; ++i) {
         w.tabControl1->setCurrentIndex(i);
         const std::uint64_t seen = w.frameTimer().tickCount();
-        QTest::qWaitFor([&] { return w.frameTimer().tickCount() >= seen + 2; }, 10000);
+        (void)QTest::qWaitFor([&] { return w.frameTimer().tickCount() >= seen + 2; }, 10000);  // a picture either way
         std::printf("picture: %s\n", savePicture(w, "shell-" + stem + "-page-" + pages[i]).c_str());
     }
     w.orderlyShutdown();

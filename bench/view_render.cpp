@@ -5,20 +5,14 @@
 
 #include <filesystem>
 
-#include "render/SphereMesh.h"
+#include "view/SphereResolution.h"
 
 namespace {
 
 const std::string kStructure = std::string(TESSOMAR_SHARED_PDB) + "/2btv.pdb";
 
-// The open command's rule: lower the level while the whole molecule would exceed 8,000,000 triangles.
-int loadTimeLevel(int requested, int64_t atoms)
-{
-    int level = requested;
-    while (atoms * ringMeshTriangleCount(level) > 8000000 && level > 4)
-        --level;
-    return level;
-}
+// The view's load-time rule, which lowers the level for a large molecule.
+int loadTimeLevel(int requested, int64_t atoms) { return sphereResolutionFor(atoms, requested); }
 
 struct Bench {
     std::unique_ptr<QWidget> parent;

@@ -12,13 +12,13 @@ void Form1::timer1_Tick()
 {
     FrameView& v = *view_;
 
-    // 1. The canvas gets the window's size once the window is really there.
+    // The canvas gets the window's size once the window is really there.
     if (v.getFirstLoad()) {
         placeCanvas();
         v.setFirstLoad(false);
     }
 
-    // 2. to 4. The recording counters.
+    // The recording counters.
     ++countTime;
     if (startRecordButton->text() == QLatin1String("Stop, F7"))
         recordSampleCount->setText(QString::fromStdString(StatusText::sampleCount(v.getSnapShotCounter())));
@@ -26,11 +26,11 @@ void Form1::timer1_Tick()
         recordImageSamplesCount->setText(
             QString::fromStdString(StatusText::sampleCount(v.getImageCaptureCounter())));
 
-    // 5. Every eleventh tick measures its own idle step, frame and swap.
+    // Every eleventh tick measures its own idle step, frame and swap.
     if (countTime > 10)
         startTime = readCounter();
 
-    // 6. The cursor follows the capture-area handles.
+    // The cursor follows the capture-area handles.
     if (v.OverDraggableControlNWSE())
         setCursor(Qt::SizeFDiagCursor);
     else if (v.OverDraggableControlNESW())
@@ -40,7 +40,7 @@ void Form1::timer1_Tick()
     else if (v.InCanvas())
         setCursor(Qt::ArrowCursor);
 
-    // 7. to 9. The idle step and the frame.
+    // The idle step and the frame.
     v.Idle();
     if (showBackbone->isChecked())
         v.RenderTraceBackbone();
@@ -48,7 +48,7 @@ void Form1::timer1_Tick()
         v.Render();
     v.SwapOpenGLBuffers();
 
-    // 10. The graphics rate.
+    // The graphics rate.
     if (countTime > 10) {
         countTime = 0;
         now = readCounter();
@@ -59,10 +59,10 @@ void Form1::timer1_Tick()
         v.setLastFrameTime(rate);
     }
 
-    // 11. The servo tick time.
+    // The servo tick time.
     hapticsFPSLabel->setText(QString::fromStdString(StatusText::hapticsTime(v.getHapticRate())));
 
-    // 12. The residues in contact, on every page that shows them.
+    // The residues in contact, on every page that shows them.
     if (v.hasProteinLoaded()) {
         std::string a, b, c;
         v.getContactAtoms(a, b, c);
@@ -71,7 +71,7 @@ void Form1::timer1_Tick()
             l->setText(text);
     }
 
-    // 13. The probe's first entry into the cube unlocks the pages.
+    // The probe's first entry into the cube unlocks the pages.
     if (v.proteinStatus() && !firstEntry && v.pollHapticFirstEntry()) {
         infoText->setText(firstEntryText());
         hapticsTranslate->setChecked(true);
@@ -79,7 +79,7 @@ void Form1::timer1_Tick()
         firstEntry = true;
     }
 
-    // 14. A released stylus rotation re-sorts the atoms for the labels.
+    // A released stylus rotation re-sorts the atoms for the labels.
     if (v.checkToggle())
         v.updateBasedOnCamera();
 }

@@ -196,17 +196,17 @@ void Form1::construct(const ViewFactory& makeView)
 {
     readCounter = [] { return std::int64_t(ui::performanceCounter()); };
 
-    // 1. The dialogs kept for the window's life.
+    // The dialogs kept for the window's life.
     opfdlg = new QFileDialog(this, QStringLiteral("Open"));
     ui::useOwnDialog(*opfdlg);
     colorDialog1 = new QColorDialog(this);
     colorDialog1->setOption(QColorDialog::DontUseNativeDialog, true);
 
-    // 2. The controls and the timer.
+    // The controls and the timer.
     OpenGLLoad = false;
     InitializeComponent();
 
-    // 3. The view, sized from the screen.
+    // The view, sized from the screen.
     const QSize screen = ui::primaryScreenSize();
     view_ = makeView(this, screen.width() - 20, screen.height() - 220, 1.52f);
     OpenGL = view_->openGL();
@@ -217,7 +217,8 @@ void Form1::construct(const ViewFactory& makeView)
         canvas->show();
     }
 
-    // 4. to 8.
+    // The start state: the exploration pages stay off until the probe first enters the cube, and the stereo
+    // controls only work where the pixel format has stereo.
     OpenGLLoad = true;
     renderingQuality = 18;
     firstEntry = false;

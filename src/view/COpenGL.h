@@ -112,7 +112,11 @@ public:
     void draw3D();
     void drawLeft();
     void drawRight();
+    // Starts one eye's picture: its buffer cleared, the camera offset sideways by eyeX.
+    void beginEye(GLenum buffer, double eyeX);
     void drawGeom();
+    // The grey plane just under the molecule's bounding box.
+    void drawBasePlane();
     void renderProtein();
     void draw2DsolidColours(bool drawProbe, bool drawProtein);
     void drawTestShape();
@@ -158,8 +162,7 @@ public:
     void toggleDualViewport() { multiview = !multiview; }
 
     // ---- Start-up and close (StartupClose.cpp) ----
-    // File > Open runs: resetALL and closeMolecule when a molecule is loaded, initializeHaptics, initializeProtein,
-    // the title, RenderSingleFrameAndComputeHapticStructures, then setReconfigureMolecule(1).
+    // File > Open calls these in their order: closing first, then the device, the file and the surface build.
     // Starts the device objects (the earlier ones are released first); true when a device is in use.
     bool initializeHaptics(QProgressBar* statusBarProgressBar);
     // Reads the file and prepares the molecule; the level used, 0 when the file could not be read.
@@ -179,10 +182,8 @@ public:
     void scaleHapticRadius(float newScale);
     void fireFloodFillThread();
     void terminateFloodFillThread();
-    // The one orderly way out, for Exit, the window's close and every fatal message, after the shell has stopped
-    // the frame timer: the warnings forgotten, a running movie finished, the molecule closed (worker joined), the
-    // scheduler stopped and the device objects deleted. Nothing runs on another thread afterwards; a second call
-    // does nothing. The shell then leaves.
+    // The one orderly way out (Exit, the window's close, every fatal message), called once the frame timer has
+    // stopped: afterwards no other thread of ours runs, so static destructors are safe. A second call does nothing.
     void shutdown();
 
     // State queries of the main window.

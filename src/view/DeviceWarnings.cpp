@@ -1,7 +1,8 @@
 #include "view/DeviceWarnings.h"
 
-#include <atomic>
 #include <cstdio>
+
+#include "platform/ui/InstallOnce.h"
 
 namespace OpenGLForm {
 
@@ -46,22 +47,12 @@ public:
     }
 };
 
-std::atomic<DeviceWarningDialogs*> installed{nullptr};
+ui::InstallOnce<DeviceWarningDialogs, StandIns> installed;
 
 }  // namespace
 
-bool installDeviceWarningDialogs(DeviceWarningDialogs& dialogs)
-{
-    DeviceWarningDialogs* none = nullptr;
-    return installed.compare_exchange_strong(none, &dialogs);
-}
+bool installDeviceWarningDialogs(DeviceWarningDialogs& dialogs) { return installed.install(dialogs); }
 
-DeviceWarningDialogs& deviceWarningDialogs()
-{
-    if (DeviceWarningDialogs* d = installed.load())
-        return *d;
-    static StandIns standIns;
-    return standIns;
-}
+DeviceWarningDialogs& deviceWarningDialogs() { return installed.get(); }
 
 }  // namespace OpenGLForm

@@ -344,13 +344,18 @@ void COpenGL::draw3D()
 
 void COpenGL::drawLeft()
 {
+    beginEye(GL_BACK_LEFT, -eyeSeperation);
+    drawGeom();
+}
+
+void COpenGL::beginEye(GLenum buffer, double eyeX)
+{
     const double h = deviceParams.cameraHeightOffset;
-    glDrawBuffer(GL_BACK_LEFT);
+    glDrawBuffer(buffer);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    gluLookAt(-eyeSeperation, h, currentCamZ, 0, h, 1, 0, 1, 0);
+    gluLookAt(eyeX, h, currentCamZ, 0, h, 1, 0, 1, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawGeom();
 }
 
 void COpenGL::drawRight()
@@ -358,12 +363,7 @@ void COpenGL::drawRight()
     // A mono format has no right buffer: drawing there is an error.
     if (!stereoSupport)
         return;
-    const double h = deviceParams.cameraHeightOffset;
-    glDrawBuffer(GL_BACK_RIGHT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(eyeSeperation, h, currentCamZ, 0, h, 1, 0, 1, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginEye(GL_BACK_RIGHT, eyeSeperation);
     drawGeom();
 }
 
@@ -411,6 +411,24 @@ void COpenGL::drawGeom()
 
     if (shaderYESNO && shader != nullptr)
         shader->use();
+}
+
+void COpenGL::drawBasePlane()
+{
+    if (!protein)
+        return;
+    glDisable(GL_TEXTURE_2D);
+    float mX, mY, mZ, MX, MY, MZ;
+    protein->getBoundingBox(mX, mY, mZ, MX, MY, MZ);
+    const float y = mY - planeHeightOffset;
+    // Its front face looks down, so that it is culled when seen from above.
+    glColor3f(0.8f, 0.8f, 0.8f);
+    glBegin(GL_QUADS);
+    glVertex3f(mX, y, mZ);
+    glVertex3f(MX, y, mZ);
+    glVertex3f(MX, y, MZ);
+    glVertex3f(mX, y, MZ);
+    glEnd();
 }
 
 void COpenGL::renderProtein()
@@ -561,19 +579,8 @@ void COpenGL::draw2DsolidColours(bool drawProbe, bool drawProtein)
             protein->renderH20(false, false, hydrogens);
         glPopMatrix();
     }
-    if (showBasePlane) {
-        glDisable(GL_TEXTURE_2D);
-        float mX, mY, mZ, MX, MY, MZ;
-        protein->getBoundingBox(mX, mY, mZ, MX, MY, MZ);
-        const float y = mY - planeHeightOffset;
-        glColor3f(0.8f, 0.8f, 0.8f);
-        glBegin(GL_QUADS);
-        glVertex3f(mX, y, mZ);
-        glVertex3f(MX, y, mZ);
-        glVertex3f(MX, y, MZ);
-        glVertex3f(mX, y, MZ);
-        glEnd();
-    }
+    if (showBasePlane)
+        drawBasePlane();
     if (usingHaptics && haptics != nullptr)
         renderWorkspace(*haptics, showWorkspace);
     if (drawProbe && activeDevice()) {
@@ -806,12 +813,7 @@ void COpenGL::draw3DBackbone()
 
 void COpenGL::drawLeftBackbone()
 {
-    const double h = deviceParams.cameraHeightOffset;
-    glDrawBuffer(GL_BACK_LEFT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(-eyeSeperation, h, currentCamZ, 0, h, 1, 0, 1, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginEye(GL_BACK_LEFT, -eyeSeperation);
     drawBackbone();
 }
 
@@ -819,12 +821,7 @@ void COpenGL::drawRightBackbone()
 {
     if (!stereoSupport)
         return;
-    const double h = deviceParams.cameraHeightOffset;
-    glDrawBuffer(GL_BACK_RIGHT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(eyeSeperation, h, currentCamZ, 0, h, 1, 0, 1, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginEye(GL_BACK_RIGHT, eyeSeperation);
     drawBackbone();
 }
 

@@ -191,20 +191,8 @@ void COpenGL::draw2DwithoutShaders(bool drawProbe, bool drawProtein)
             protein->renderH20(false, false, hydrogens);
         glPopMatrix();
     }
-    if (showBasePlane && protein) {
-        glDisable(GL_TEXTURE_2D);
-        float mX, mY, mZ, MX, MY, MZ;
-        protein->getBoundingBox(mX, mY, mZ, MX, MY, MZ);
-        const float y = mY - planeHeightOffset;
-        // Its front face looks down, so that it is culled when seen from above.
-        glColor3f(0.8f, 0.8f, 0.8f);
-        glBegin(GL_QUADS);
-        glVertex3f(mX, y, mZ);
-        glVertex3f(MX, y, mZ);
-        glVertex3f(MX, y, MZ);
-        glVertex3f(mX, y, MZ);
-        glEnd();
-    }
+    if (showBasePlane)
+        drawBasePlane();
     if (usingHaptics && haptics != nullptr)
         renderWorkspace(*haptics, showWorkspace);
 }

@@ -230,8 +230,9 @@ void COpenGL::frameCaptureStep()
     if (exportToMovie && wmvFile) {
         std::vector<uint8_t> frame = recording::packMovieFrame(image_data.data(), w, h, VIDEO_WIDTH, VIDEO_HEIGHT);
         if (wmvFile->AppendNewFrame(VIDEO_WIDTH, VIDEO_HEIGHT, frame.data(), 24) < 0) {
-            ui::showMessage(recording::kImageAppendFailed);
+            // Released before the messages: frames go on while a message is open and must not append again.
             wmvFile.reset();
+            ui::showMessage(recording::kImageAppendFailed);
             ui::showMessage(recording::kMovieAbandoned);
         }
     } else if (exportToImages) {

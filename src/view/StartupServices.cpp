@@ -3,10 +3,10 @@
 
 #include "view/StartupServices.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ui/InstallOnce.h"
 #include "platform/ui/MessageBox.h"
 #include "view/COpenGL.h"
 
@@ -40,22 +40,12 @@ public:
     }
 };
 
-std::atomic<StartupServices*> installed{nullptr};
+ui::InstallOnce<StartupServices, StandIns> installed;
 
 }  // namespace
 
-bool installStartupServices(StartupServices& services)
-{
-    StartupServices* none = nullptr;
-    return installed.compare_exchange_strong(none, &services);
-}
+bool installStartupServices(StartupServices& services) { return installed.install(services); }
 
-StartupServices& startupServices()
-{
-    if (StartupServices* s = installed.load())
-        return *s;
-    static StandIns standIns;
-    return standIns;
-}
+StartupServices& startupServices() { return installed.get(); }
 
 }  // namespace OpenGLForm

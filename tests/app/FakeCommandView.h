@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CallLog.h"
 #include "FakeResidueView.h"
 #include "app/CommandView.h"
 
@@ -16,19 +17,9 @@ inline std::ostream& operator<<(std::ostream& out, const Vector3d& v)
     return out << v.x << ',' << v.y << ',' << v.z;
 }
 
-class FakeCommandView : public CommandView {
+class FakeCommandView : public CommandView, public CallLog {
 public:
-    std::vector<std::string> calls;
     FakeResidueView residues;
-
-    void clear() { calls.clear(); }
-    int count(const std::string& call) const
-    {
-        int n = 0;
-        for (const auto& c : calls)
-            n += c == call;
-        return n;
-    }
     // The argument text of the last call of that name, or "none".
     std::string last(const std::string& name) const
     {

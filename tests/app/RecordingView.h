@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "CallLog.h"
 #include "app/FrameView.h"
 #include "app/MainWindow.h"
 
-class RecordingView : public Qen::FrameView {
+class RecordingView : public Qen::FrameView, public CallLog {
 public:
     RecordingView(QWidget* parent, int width, int height, float probeRadius)
         : canvasWidget(new QWidget(parent)), madeWidth(width), madeHeight(height), madeRadius(probeRadius)
@@ -31,16 +32,6 @@ public:
     QWidget* canvasWidget;
     int madeWidth, madeHeight;
     float madeRadius;
-    std::vector<std::string> calls;
-
-    void clear() { calls.clear(); }
-    int count(const std::string& call) const
-    {
-        int n = 0;
-        for (const auto& c : calls)
-            n += c == call;
-        return n;
-    }
 
     QWidget* canvas() override { return canvasWidget; }
     void ReSizeGLScene(int w, int h) override { log("ReSizeGLScene", w, h); }

@@ -23,6 +23,7 @@
 
 #include "FakeCommandView.h"
 #include "RecordingView.h"
+#include "WindowDriving.h"
 #include "app/MainWindow.h"
 #include "app/NoticeBox.h"
 #include "app/dialogs/About.h"
@@ -35,24 +36,9 @@
 #include "support/ScratchDir.h"
 
 using Qen::Form1;
+using apptest::whenModal;
 
 namespace {
-
-// Acts on the next modal dialog of type D once it is open (polled, so it also finds dialogs opened later).
-template <class D>
-void whenModal(std::function<void(D&)> act)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(*d);
-        }
-    });
-    poll->start();
-}
 
 // Types the path into the dialog's file name box, as a user would, and confirms.
 void typePath(QFileDialog& d, const std::string& path)

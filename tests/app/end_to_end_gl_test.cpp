@@ -25,6 +25,7 @@
 #include <regex>
 #include <string>
 
+#include "WindowDriving.h"
 #include "app/MainWindow.h"
 #include "app/dialogs/InputDialog.h"
 #include "dialogs/ScreenshotPath.h"
@@ -33,48 +34,18 @@
 #include "support/QtApplication.h"
 #include "support/Require.h"
 #include "support/ScratchDir.h"
+#include "support/TestPdb.h"
 #include "molecule/Atom.h"
 #include "molecule/Protein.h"
 #include "view/COpenGL.h"
 
 namespace fs = std::filesystem;
+using apptest::choosePath;
+using apptest::kHandScript;
+using apptest::showForPictures;
+using apptest::whenModal;
 
 namespace {
-
-template <class D>
-void whenModal(std::function<void(D&)> act)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(*d);
-        }
-    });
-    poll->start();
-}
-
-// Types the path into Qt's own file dialog, as a user would, and confirms; the dialog may still be reading
-// its folder when it opens, so the typing is repeated until the dialog has taken the path.
-void typeInto(QFileDialog* d, const QString& path, int attempts)
-{
-    QPointer<QFileDialog> dialog(d);
-    QTimer::singleShot(100, [dialog, path, attempts] {
-        if (!dialog || !dialog->isVisible())
-            return;
-        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
-        static_cast<QDialog&>(*dialog).accept();
-        if (dialog && dialog->isVisible() && attempts > 1)
-            typeInto(dialog, path, attempts - 1);
-    });
-}
-
-void choosePath(const std::string& path)
-{
-    whenModal<QFileDialog>([path](QFileDialog& d) { typeInto(&d, QString::fromStdString(path), 20); });
-}
 
 std::vector<std::string> lines(const std::string& path)
 {
@@ -84,23 +55,6 @@ std::vector<std::string> lines(const std::string& path)
         out.push_back(line);
     return out;
 }
-
-std::string pdb(const char* name)
-{
-    const std::string local = std::string(TESSOMAR_TEST_DATA) + "/pdb/" + name;
-    return fs::exists(local) ? local : std::string(TESSOMAR_SHARED_PDB) + "/" + name;
-}
-
-// Hold at the workspace centre (the probe enters the cube), then push slowly into the screen and back, turning
-// a little, again and again: the probe meets the molecule's surface on the way in.
-const char* const kHandScript =
-    "0.0 0 0 0\n"
-    "1.5 0 0 0\n"
-    "5.0 0 -10 -120\n"
-    "8.5 20 0 0\n"
-    "12.0 -20 10 -120\n"
-    "15.5 0 0 0\n"
-    "loop\n";
 
 TEST(EndToEnd, OpenTouchRecordSaveReopenExit)
 {
@@ -117,10 +71,7 @@ TEST(EndToEnd, OpenTouchRecordSaveReopenExit)
     Qen::Form1 w;
     if (!w.OpenGL || !w.OpenGL->hasContext())
         TESSOMAR_UNAVAILABLE("no GL context for the view");
-    w.setGeometry(0, 0, 1400, 900);
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(showForPictures(w));
 
     // The probe radius before the first open.
     whenModal<MyNamespace::InputDialog>([](MyNamespace::InputDialog& d) {
@@ -130,7 +81,7 @@ TEST(EndToEnd, OpenTouchRecordSaveReopenExit)
     w.modifyProbeSizeToolStripMenuItem->trigger();
 
     // File > Open through Qt's own dialog.
-    const std::string first = pdb("1ubq.pdb");
+    const std::string first = testsupport::pdbPath("1ubq.pdb");
     ASSERT_TRUE(fs::exists(first));
     choosePath(first);
     w.openToolStripMenuItem->trigger();
@@ -231,7 +182,7 @@ TEST(EndToEnd, OpenTouchRecordSaveReopenExit)
                 vrml[3].c_str());
 
     // A second file: the first molecule is closed, the pages wait for the probe again.
-    const std::string second = pdb("pept.pdb");
+    const std::string second = testsupport::pdbPath("pept.pdb");
     choosePath(second);
     w.openToolStripMenuItem->trigger();
     ASSERT_TRUE(w.OpenGL->hasProteinLoaded());

@@ -2,6 +2,7 @@
 // also one opened from inside a tick.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include "RecordingView.h"
 #include "platform/ui/FrameTimer.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "support/QtApplication.h"
 #include "support/QtPrint.h"
@@ -119,6 +121,44 @@ TEST_F(ModalRunnerTest, TicksKeepArrivingWhileADialogOpenedInsideATickIsOpen)
     EXPECT_EQ(result, ui::OK);
     EXPECT_EQ(nested, 5);
     EXPECT_EQ(deepest, 2);  // each tick inside the dialog ran nested in the first
+    timer.stop();
+}
+
+TEST_F(ModalRunnerTest, AMessageShownFromInsideATickKeepsTheTicksComing)
+{
+    // As the recorder's failure messages do: ui::showMessage from inside the tick, the program's own box.
+    int ticks = 0, nested = 0;
+    bool returned = false;
+    ui::FrameTimer* frame = nullptr;
+    ui::FrameTimer timer(10, [&] {
+        ++ticks;
+        if (ticks == 1) {
+            ui::showMessage("Image Append Failed");
+            returned = true;
+            return;
+        }
+        if (frame->depth() > 1 && ++nested == 5) {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), "Image Append Failed");
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    frame = &timer;
+    timer.start();
+    // Closes the box if the ticks stopped, so a failure ends the test instead of hanging.
+    QTimer dog;
+    bool fired = false;
+    dog.setSingleShot(true);
+    QObject::connect(&dog, &QTimer::timeout, [&] {
+        fired = true;
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    dog.start(10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return returned; }, 15000));
+    EXPECT_FALSE(fired);
+    EXPECT_EQ(nested, 5);
     timer.stop();
 }
 

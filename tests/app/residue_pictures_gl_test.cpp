@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "WindowDriving.h"
 #include "app/MainWindow.h"
 #include "dialogs/ScreenshotPath.h"
 #include "render/Labels.h"
@@ -31,36 +32,12 @@
 #include "view/COpenGL.h"
 
 namespace fs = std::filesystem;
+using apptest::choosePath;
+using apptest::kHandScript;
+using apptest::showForPictures;
+using apptest::whenModal;
 
 namespace {
-
-template <class D>
-void whenModal(std::function<void(D&)> act)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(*d);
-        }
-    });
-    poll->start();
-}
-
-void typeInto(QFileDialog* d, const QString& path, int attempts)
-{
-    QPointer<QFileDialog> dialog(d);
-    QTimer::singleShot(100, [dialog, path, attempts] {
-        if (!dialog || !dialog->isVisible())
-            return;
-        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
-        static_cast<QDialog&>(*dialog).accept();
-        if (dialog && dialog->isVisible() && attempts > 1)
-            typeInto(dialog, path, attempts - 1);
-    });
-}
 
 void pickColour(const QColor& c)
 {
@@ -76,15 +53,6 @@ void picture(Qen::Form1& w, const char* name)
     QTest::qWait(300);
     w.screen()->grabWindow(w.winId()).save(screenshotPath(name));
 }
-
-const char* const kHandScript =
-    "0.0 0 0 0\n"
-    "1.5 0 0 0\n"
-    "5.0 0 -10 -120\n"
-    "8.5 20 0 0\n"
-    "12.0 -20 10 -120\n"
-    "15.5 0 0 0\n"
-    "loop\n";
 
 TEST(ResiduePictures, ListRangeAndLabelsNearTheProbeOn1tii)
 {
@@ -103,11 +71,8 @@ TEST(ResiduePictures, ListRangeAndLabelsNearTheProbeOn1tii)
     Qen::Form1 w;
     if (!w.OpenGL || !w.OpenGL->hasContext())
         TESSOMAR_UNAVAILABLE("no GL context for the view");
-    w.setGeometry(0, 0, 1400, 900);
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    whenModal<QFileDialog>([pdb](QFileDialog& d) { typeInto(&d, QString::fromStdString(pdb), 20); });
+    ASSERT_TRUE(showForPictures(w));
+    choosePath(pdb);
     w.openToolStripMenuItem->trigger();
     ASSERT_TRUE(w.OpenGL->hasProteinLoaded());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.firstEntry; }, 30000));

@@ -9,8 +9,10 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/Vector3d.h"
@@ -32,15 +34,20 @@ namespace viewtest {
 struct RecordingSink final : ui::MessageSink {
     std::vector<std::string> texts;
     std::vector<std::string> captions;
+    // Run once while the next message is "open", as the frames that go on under a real message box.
+    std::function<void()> whileOpen;
     void show(const std::string& text, const std::string& caption) override
     {
         texts.push_back(text);
         captions.push_back(caption);
+        if (std::function<void()> run = std::exchange(whileOpen, nullptr))
+            run();
     }
     void clear()
     {
         texts.clear();
         captions.clear();
+        whileOpen = nullptr;
     }
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 #include "support/ViewTestSupport.h"
 
+#include "AtomFiles.h"
 #include "GlHarness.h"
 
 #include <deque>
@@ -156,22 +157,6 @@ inline std::optional<std::string> sharedPdb(const std::string& name)
     const std::string path = std::string(TESSOMAR_SHARED_PDB) + "/" + name;
     if (!std::ifstream(path))
         return std::nullopt;
-    return path;
-}
-
-// Carbon atoms at the given positions (Å).
-inline std::string writeAtoms(const testsupport::ScratchDir& dir, const std::string& name,
-                              const std::vector<std::array<double, 3>>& atoms)
-{
-    const std::string path = dir.file(name);
-    std::ofstream out(path);
-    int serial = 1;
-    for (const auto& a : atoms) {
-        char line[100];
-        std::snprintf(line, sizeof line, "ATOM  %5d  C   ALA A   1    %8.3f%8.3f%8.3f  1.00  0.00           C",
-                      serial++, a[0], a[1], a[2]);
-        out << line << "\n";
-    }
     return path;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "GlHarness.h"
 #include "export/MovieReader.h"
 #include "export/WmvFile.h"
 #include "haptics/Haptics.h"
@@ -26,6 +27,13 @@ namespace fs = std::filesystem;
 
 class RecordingViewTest : public viewtest::ViewTest {
 protected:
+    void SetUp() override
+    {
+        // The harness's object brings LeakSanitizer's list of Mesa's and libdbus's process-long caches.
+        static std::string (*volatile const harness)() = &glharness::contextDescription;
+        (void)harness;
+        viewtest::ViewTest::SetUp();
+    }
     void TearDown() override
     {
         if (view) {
@@ -335,10 +343,11 @@ TEST_F(RecordingViewTest, MovieSetUpRefusesWithItsTexts)
     messages().clear();
 
     // A folder that does not exist shows itself at the first frame: the movie is abandoned, counting goes on.
+    // A frame drawn while the first message is open appends nothing more.
     ASSERT_TRUE(view->saveMovie(out.file("missing/folder.wmv")));
     view->startCapturingImages();
     paint(1, 1, 1);
-    frameAfter(0.05);
+    messages().whileOpen = [&] { frameAfter(0.05); };
     frameAfter(0.05);
     ASSERT_EQ(messages().texts.size(), 2u);
     EXPECT_EQ(messages().texts[0], recording::kImageAppendFailed);

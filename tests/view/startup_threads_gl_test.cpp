@@ -77,20 +77,9 @@ TEST_F(StartupThreadsTest, CloseWhileTheProbeIsInContact)
     EXPECT_EQ(hd::sim::runTicks(10), 10u); // ticks go on without a molecule
 }
 
-// A lattice of atoms 4 A apart with a crowd of 205 atoms at its centre: the crowd lies in cells that every
-// neighbour surrounds, so the worker, not the load pass, meets the 200th intersecting atom.
 std::string crowdedCore(const testsupport::ScratchDir& dir)
 {
-    std::vector<std::array<double, 3>> atoms;
-    for (int i = 0; i < 11; ++i)
-        for (int j = 0; j < 11; ++j)
-            for (int k = 0; k < 11; ++k)
-                atoms.push_back({4.0 * i, 4.0 * j, 4.0 * k});
-    for (int i = 0; i < 205; ++i) {
-        const double z = 1.0 - 2.0 * (i + 0.5) / 205, s = std::sqrt(1.0 - z * z), a = i * 2.399963;
-        atoms.push_back({21.0 + 1.5 * s * std::cos(a), 21.0 + 1.5 * s * std::sin(a), 21.0 + 1.5 * z});
-    }
-    return startuptest::writeAtoms(dir, "crowded-core.pdb", atoms);
+    return startuptest::writeAtoms(dir, "crowded-core.pdb", startuptest::crowdedCoreAtoms());
 }
 
 TEST_F(StartupThreadsTest, CapacityStopOnTheWorkerIsShownByTheUiThreadAfterwards)

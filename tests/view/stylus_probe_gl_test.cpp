@@ -14,21 +14,16 @@
 #include "molecule/Protein.h"
 #include "platform/hd/HdApi.h"
 #include "platform/hd/Simulator.h"
+#include "support/TestPdb.h"
 
 using namespace OpenGLForm;
+
+using testsupport::pdbPath;
 
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kTicksPerFrame = 10; // the 10 ms frame timer at the servo's 1 kHz
-
-std::string pdbPath(const char* name)
-{
-    const std::string local = std::string(TESSOMAR_TEST_DATA) + "/pdb/" + name;
-    if (std::filesystem::exists(local))
-        return local;
-    return std::string(TESSOMAR_SHARED_PDB) + "/" + name;
-}
 
 class StylusProbeTest : public viewtest::ViewTest {
 protected:
@@ -143,8 +138,9 @@ TEST_F(StylusProbeTest, MouseDrivenProbeApproachesTouchesAndSlidesOver1ubq)
 
     // Shift + pointer: the probe goes to the left of where the molecule will be, under the pointer.
     const Vector3d finalCentre(0.0f, 0.0f, 0.0f);
-    double sx, sy;
-    clientOf(Vector3d(finalCentre.x + view->protein->getMinCoord().x - 50.0f, finalCentre.y, 0.0f), sx, sy);
+    double sx = 0, sy = 0;
+    ASSERT_NO_FATAL_FAILURE(
+        clientOf(Vector3d(finalCentre.x + view->protein->getMinCoord().x - 50.0f, finalCentre.y, 0.0f), sx, sy));
     pointerX = int(std::lround(sx));
     pointerY = int(std::lround(sy)) - 40;
     ASSERT_TRUE(view->stylusMouseMove(pointerX, pointerY, true));

@@ -8,45 +8,23 @@
 #include <filesystem>
 #include <limits>
 
+#include "FramePictures.h"
 #include "GlHarness.h"
 #include "haptics/ViewMatrices.h"
 #include "molecule/Atom.h"
+#include "support/TestPdb.h"
 
 using namespace OpenGLForm;
+using testsupport::pdbPath;
+using viewtest::isWhite;
+using viewtest::nonWhitePixels;
 
 namespace {
-
-std::string pdbPath(const char* name)
-{
-    const std::string local = std::string(TESSOMAR_TEST_DATA) + "/pdb/" + name;
-    if (std::filesystem::exists(local))
-        return local;
-    return std::string(TESSOMAR_SHARED_PDB) + "/" + name;
-}
 
 struct StepRecorder final : FrameObserver {
     std::vector<FrameStep> steps;
     void frameStep(FrameStep step) override { steps.push_back(step); }
 };
-
-glharness::Image readBack()
-{
-    glReadBuffer(GL_BACK);
-    GLint vp[4];
-    glGetIntegerv(GL_VIEWPORT, vp);
-    return glharness::readPixels(0, 0, ScreenWidth, ScreenHeight);
-}
-
-bool isWhite(const float* p) { return p[0] > 0.99f && p[1] > 0.99f && p[2] > 0.99f; }
-
-int nonWhitePixels(const glharness::Image& image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            n += isWhite(image.pixel(x, y)) ? 0 : 1;
-    return n;
-}
 
 class FrameTest : public viewtest::ViewTest {
 protected:
@@ -59,13 +37,8 @@ protected:
     // The frame and its swap, as the timer tick runs them; the picture is read back before the swap.
     glharness::Image frame(const char* png = nullptr)
     {
-        view->makeCurrent();
-        view->Idle();
-        if (view->renderingBackbone)
-            view->RenderTraceBackbone();
-        else
-            view->Render();
-        glharness::Image image = readBack();
+        viewtest::drawFrame(*view);
+        glharness::Image image = viewtest::readBackBuffer();
         if (png != nullptr) {
             EXPECT_FALSE(glharness::savePng(image, png).empty());
         }

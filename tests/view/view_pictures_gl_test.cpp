@@ -4,31 +4,16 @@
 
 #include <filesystem>
 
+#include "FramePictures.h"
 #include "GlHarness.h"
 #include "haptics/ViewMatrices.h"
+#include "support/TestPdb.h"
 
 using namespace OpenGLForm;
+using testsupport::pdbPath;
+using viewtest::nonWhitePixels;
 
 namespace {
-
-std::string pdbPath(const std::string& name)
-{
-    const std::string local = std::string(TESSOMAR_TEST_DATA) + "/pdb/" + name;
-    if (std::filesystem::exists(local))
-        return local;
-    return std::string(TESSOMAR_SHARED_PDB) + "/" + name;
-}
-
-bool isWhite(const float* p) { return p[0] > 0.99f && p[1] > 0.99f && p[2] > 0.99f; }
-
-int nonWhitePixels(const glharness::Image& image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            n += isWhite(image.pixel(x, y)) ? 0 : 1;
-    return n;
-}
 
 class PictureTest : public viewtest::ViewTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -40,15 +25,9 @@ protected:
 
     glharness::Image frame(const std::string& png)
     {
-        view->makeCurrent();
-        view->Idle();
-        if (view->renderingBackbone)
-            view->RenderTraceBackbone();
-        else
-            view->Render();
+        viewtest::drawFrame(*view);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << png;
-        glReadBuffer(GL_BACK);
-        glharness::Image image = glharness::readPixels(0, 0, ScreenWidth, ScreenHeight);
+        glharness::Image image = viewtest::readBackBuffer();
         EXPECT_FALSE(glharness::savePng(image, png).empty());
         view->SwapOpenGLBuffers();
         return image;

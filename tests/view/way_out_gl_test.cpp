@@ -3,9 +3,8 @@
 // while static destructors run afterwards.
 #include "support/ViewTestSupport.h"
 
-#include <cmath>
-#include <fstream>
 
+#include "AtomFiles.h"
 #include "GlHarness.h"
 #include "support/ScratchDir.h"
 #include "surface/CapacityStop.h"
@@ -37,25 +36,11 @@ protected:
     }
 };
 
-std::string writeAtoms(const testsupport::ScratchDir& dir, const std::vector<std::array<double, 3>>& atoms)
-{
-    const std::string path = dir.file("atoms.pdb");
-    std::ofstream out(path);
-    int serial = 1;
-    for (const auto& a : atoms) {
-        char line[100];
-        std::snprintf(line, sizeof line, "ATOM  %5d  C   ALA A   1    %8.3f%8.3f%8.3f  1.00  0.00           C",
-                      serial++, a[0], a[1], a[2]);
-        out << line << "\n";
-    }
-    return path;
-}
-
 TEST_F(WayOutTest, RefusedGridShowsTheLoadFailureAndExitsMinusOne)
 {
     VIEW_OR_UNAVAILABLE(320, 240);
     testsupport::ScratchDir dir("wayout");
-    const std::string path = writeAtoms(dir, {{0, 0, 0}, {1.5, 0, 0}, {9000, 9000, 9000}});
+    const std::string path = startuptest::writeAtoms(dir, "atoms.pdb", {{0, 0, 0}, {1.5, 0, 0}, {9000, 9000, 9000}});
     EXPECT_EXIT(
         {
             openAndBuild(path);
@@ -69,16 +54,7 @@ TEST_F(WayOutTest, WorkerCapacityStopEndsTheProgramWithItsCode)
     VIEW_OR_UNAVAILABLE(320, 240);
     testsupport::ScratchDir dir("wayout");
     // A crowd inside a lattice: the worker meets the full list while the servo thread ticks.
-    std::vector<std::array<double, 3>> atoms;
-    for (int i = 0; i < 11; ++i)
-        for (int j = 0; j < 11; ++j)
-            for (int k = 0; k < 11; ++k)
-                atoms.push_back({4.0 * i, 4.0 * j, 4.0 * k});
-    for (int i = 0; i < 205; ++i) {
-        const double z = 1.0 - 2.0 * (i + 0.5) / 205, s = std::sqrt(1.0 - z * z), a = i * 2.399963;
-        atoms.push_back({21.0 + 1.5 * s * std::cos(a), 21.0 + 1.5 * s * std::sin(a), 21.0 + 1.5 * z});
-    }
-    const std::string path = writeAtoms(dir, atoms);
+    const std::string path = startuptest::writeAtoms(dir, "atoms.pdb", startuptest::crowdedCoreAtoms());
     EXPECT_EXIT(
         {
             openAndBuild(path);

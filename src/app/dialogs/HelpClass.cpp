@@ -6,11 +6,15 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "platform/ui/ModalRunner.h"
 #include "platform/ui/Resources.h"
 
 HelpClass::HelpClass(QWidget* owner) : owner_(owner)
 {
-    reportProblem = [this](const QString& text) { QMessageBox::warning(owner_, "Help", text); };
+    reportProblem = [this](const QString& text) {
+        QMessageBox box(QMessageBox::Warning, "Help", text, QMessageBox::Ok, owner_);
+        ui::runModal(box);
+    };
 }
 
 QString HelpClass::pagePath(const QString& page) { return QString::fromStdString(ui::resourcePath("Help/" + page.toStdString())); }

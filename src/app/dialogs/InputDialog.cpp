@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/dialogs/DialogResult.h"
+#include "platform/ui/ModalRunner.h"
 #include "platform/ui/Resources.h"
 
 namespace MyNamespace {
 
-using Qen::kResultCancel;
+using ui::Cancel;
 
 InputDialog::InputDialog(QWidget* parent) : QDialog(parent)
 {
@@ -47,7 +47,7 @@ InputDialog::InputDialog(QWidget* parent) : QDialog(parent)
         accept();
     });
     // Esc and the close box reject, which the callers read as Cancel.
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { done(kResultCancel); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { done(ui::Cancel); });
 }
 
 }  // namespace MyNamespace

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include "app/dialogs/DialogResult.h"
+#include "platform/ui/ModalRunner.h"
 #include "app/dialogs/WarningPicture.h"
 
 namespace Qen {
@@ -36,7 +36,7 @@ MoveMessageBoxWithReset::MoveMessageBoxWithReset(QWidget* parent) : QDialog(pare
 
     resetButton = new QPushButton("Reset", this);
     resetButton->setGeometry(209, 101, 66, 33);
-    connect(resetButton, &QPushButton::clicked, this, [this] { done(kResultCancel); });
+    connect(resetButton, &QPushButton::clicked, this, [this] { done(ui::Cancel); });
 }
 
 void MoveMessageBoxWithReset::setMessageTitle(const QString& text) { setWindowTitle(text); }

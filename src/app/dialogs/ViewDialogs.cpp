@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/dialogs/DialogResult.h"
+#include "platform/ui/ModalRunner.h"
 #include "app/dialogs/InitialProcessingView.h"
 #include "app/dialogs/MoveMessageBoxWithReset.h"
 #include "app/dialogs/SlowHapticErrorBox.h"
@@ -23,7 +23,7 @@ class SlowBox final : public OpenGLForm::SlowHapticErrorDialog {
 public:
     explicit SlowBox(QWidget* parent) : box(parent) {}
     bool getToggled() const override { return box.getToggled(); }
-    void show(OpenGLForm::DialogAnswer answered) override { openQueued(box, std::move(answered)); }
+    void show(OpenGLForm::DialogAnswer answered) override { ui::openQueued(box, std::move(answered)); }
 
     SlowHapticErrorBox box;
 };
@@ -34,7 +34,7 @@ public:
     void setTitle(const std::string& title) override { box.setMessageTitle(QString::fromStdString(title)); }
     void setText(const std::string& text) override { box.setMessageText(QString::fromStdString(text)); }
     void setLocation(int x, int y) override { box.move(x, y); }
-    void show(OpenGLForm::DialogAnswer answered) override { openQueued(box, std::move(answered)); }
+    void show(OpenGLForm::DialogAnswer answered) override { ui::openQueued(box, std::move(answered)); }
 
     MoveMessageBoxWithReset box;
 };

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/ui/InstallOnce.h"
+
 namespace ui {
 
 int64_t SteadyClock::counter() const
@@ -12,21 +14,11 @@ int64_t SteadyClock::counter() const
 }
 
 namespace {
-std::atomic<Clock*> installed{nullptr};
+InstallOnce<Clock, SteadyClock> installed;
 }
 
-bool installClock(Clock& c)
-{
-    Clock* none = nullptr;
-    return installed.compare_exchange_strong(none, &c);
-}
+bool installClock(Clock& c) { return installed.install(c); }
 
-const Clock& clock()
-{
-    if (const Clock* c = installed.load())
-        return *c;
-    static SteadyClock steady;
-    return steady;
-}
+const Clock& clock() { return installed.get(); }
 
 }  // namespace ui

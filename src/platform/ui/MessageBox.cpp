@@ -3,7 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
-#include <atomic>
+#include "platform/ui/InstallOnce.h"
+#include "platform/ui/ModalRunner.h"
 
 namespace ui {
 
@@ -15,26 +16,17 @@ public:
     {
         QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), QString::fromStdString(text),
                         QMessageBox::Ok);
-        box.exec();
+        // Through the runner: a message raised inside a frame tick must not stop the frame timer.
+        runModal(box);
     }
 };
 
-std::atomic<MessageSink*> installed{nullptr};
+InstallOnce<MessageSink, QtMessageSink> installed;
 
 }  // namespace
 
-bool installMessageSink(MessageSink& sink)
-{
-    MessageSink* none = nullptr;
-    return installed.compare_exchange_strong(none, &sink);
-}
+bool installMessageSink(MessageSink& sink) { return installed.install(sink); }
 
-MessageSink& messageSink()
-{
-    if (MessageSink* s = installed.load())
-        return *s;
-    static QtMessageSink qt;
-    return qt;
-}
+MessageSink& messageSink() { return installed.get(); }
 
 }  // namespace ui

@@ -1,4 +1,5 @@
-// Modal message boxes of the program. The program shows a QMessageBox; tests install a sink that records.
+// Modal message boxes of the program. The program shows a QMessageBox through ui::runModal, so frame ticks go on
+// while it is open; tests install a sink that records.
 #pragma once
 #include <string>
 

@@ -13,6 +13,22 @@
 
 namespace ui {
 
+namespace {
+
+int resultOf(QDialog& dialog, int code)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        QAbstractButton* clicked = box->clickedButton();
+        if (!clicked)
+            return Cancel;
+        const QMessageBox::ButtonRole role = box->buttonRole(clicked);
+        return role == QMessageBox::AcceptRole || role == QMessageBox::YesRole ? OK : Cancel;
+    }
+    return code == QDialog::Accepted ? OK : Cancel;
+}
+
+}  // namespace
+
 int runModal(QDialog& dialog, std::optional<QPoint> screenPosition)
 {
     if (screenPosition)
@@ -34,15 +50,23 @@ int runModal(QDialog& dialog, std::optional<QPoint> screenPosition)
 
     const int code = dialog.exec();
     keeper.reset();
+    return resultOf(dialog, code);
+}
 
-    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-        QAbstractButton* clicked = box->clickedButton();
-        if (!clicked)
-            return Cancel;
-        const QMessageBox::ButtonRole role = box->buttonRole(clicked);
-        return role == QMessageBox::AcceptRole || role == QMessageBox::YesRole ? OK : Cancel;
-    }
-    return code == QDialog::Accepted ? OK : Cancel;
+void openQueued(QDialog& dialog, std::function<void(int result)> answer)
+{
+    QPointer<QDialog> guard(&dialog);
+    QTimer::singleShot(0, &dialog, [guard, answer = std::move(answer)]() mutable {
+        if (!guard)
+            return;
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(guard.data(), &QDialog::finished, guard.data(),
+                                       [guard, connection, answer = std::move(answer)](int code) {
+                                           QObject::disconnect(*connection);
+                                           answer(resultOf(*guard, code));
+                                       });
+        guard->open();
+    });
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -17,5 +18,9 @@ enum DialogResult { OK = 1, Cancel = 2 };
 // Opened from inside a frame tick, the frame timer cannot fire (Qt does not re-enter a running timer slot),
 // so a helper timer runs the frame ticks, nested, until the dialog closes.
 int runModal(QDialog& dialog, std::optional<QPoint> screenPosition = std::nullopt);
+
+// Shows the dialog modally without a nested event loop, once the caller has returned to the event loop, and
+// passes its result (as runModal gives it) to `answer` when it closes. For callers that need no answer at once.
+void openQueued(QDialog& dialog, std::function<void(int result)> answer);
 
 }  // namespace ui

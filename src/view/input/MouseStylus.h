@@ -1,9 +1,7 @@
-// The simulated stylus driven by the mouse, for machines without a haptic device: while Shift is held the
-// pointer moves the hand in the view plane, the wheel moves it in depth, and Shift with the left button holds
-// the first stylus button. The hand goes where the pointer is on screen, through the view's matrices.
-// The hand glides toward where the pointer puts it at a bounded speed, so that a jump of the pointer does not
-// throw the stylus past its velocity limit. A hand script (TESSOMAR_HAPTIC_SCRIPT) takes precedence: the
-// binding is then off.
+// The simulated stylus driven by the mouse, for machines without a haptic device: with Shift held the pointer
+// moves the hand in the view plane, the wheel in depth, and the left button is the stylus button. The hand
+// glides after the pointer at a bounded speed, so a jump of the pointer never exceeds the stylus's velocity
+// limit. A hand script (TESSOMAR_HAPTIC_SCRIPT) takes precedence.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -18,8 +18,7 @@
 
 #include "app/dialogs/About.h"
 #include "app/dialogs/DeviceChooser.h"
-#include "app/dialogs/DialogResult.h"
-#include "app/dialogs/RunModal.h"
+#include "platform/ui/ModalRunner.h"
 #include "app/dialogs/HelpClass.h"
 #include "app/dialogs/InputDialog.h"
 #include "app/dialogs/MoveableMessageBoxDialog.h"
@@ -35,7 +34,7 @@ int runWith(QDialog& dialog, std::function<void()> act)
         dialog.activateWindow();
         act();
     });
-    return Qen::runModal(dialog);
+    return ui::runModal(dialog);
 }
 
 class Dialogs : public testing::Test {
@@ -54,12 +53,12 @@ TEST_F(Dialogs, ProbeRadiusInputResults)
                               d.grab().save(screenshotPath("input-dialog.png"));
                               QTest::keyClick(d.txtInput, Qt::Key_Return);
                           }),
-                  Qen::kResultOK);
+                  ui::OK);
         EXPECT_EQ(d.getValue(), "2.5 A");
     }
     {
         MyNamespace::InputDialog d;
-        EXPECT_EQ(runWith(d, [&] { QTest::keyClick(d.txtInput, Qt::Key_Return); }), Qen::kResultOK);
+        EXPECT_EQ(runWith(d, [&] { QTest::keyClick(d.txtInput, Qt::Key_Return); }), ui::OK);
         EXPECT_EQ(d.getValue(), "");
     }
     for (int way = 0; way < 3; ++way) {
@@ -73,7 +72,7 @@ TEST_F(Dialogs, ProbeRadiusInputResults)
             else
                 d.close();  // the frame's close box
         });
-        EXPECT_EQ(result, Qen::kResultCancel) << way;
+        EXPECT_EQ(result, ui::Cancel) << way;
         EXPECT_EQ(d.getValue(), "") << way;
     }
 }
@@ -106,7 +105,7 @@ TEST_F(Dialogs, DeviceChooserAnswers)
     }
     {
         Qen::DeviceChooser d;
-        EXPECT_EQ(runWith(d, [&] { d.close(); }), Qen::kResultCancel);
+        EXPECT_EQ(runWith(d, [&] { d.close(); }), ui::Cancel);
         EXPECT_EQ(d.getDeviceType(), "No Device");
     }
 }
@@ -128,7 +127,7 @@ TEST_F(Dialogs, MoveableMessageBoxHasNoCloseBoxAndEnterClosesIt)
                           d.grab().save(screenshotPath("chain-list-box.png"));
                           QTest::keyClick(&d, Qt::Key_Return);
                       }),
-              Qen::kResultOK);
+              ui::OK);
     EXPECT_EQ(d.pos(), QPoint(100, 100));
 
     Qen::MoveableMessageBoxDialog withPicture;
@@ -138,7 +137,7 @@ TEST_F(Dialogs, MoveableMessageBoxHasNoCloseBoxAndEnterClosesIt)
                           withPicture.grab().save(screenshotPath("moveable-message-box.png"));
                           QTest::mouseClick(withPicture.okbutton, Qt::LeftButton);
                       }),
-              Qen::kResultOK);
+              ui::OK);
     EXPECT_FALSE(withPicture.isVisible());
 }
 
@@ -163,7 +162,7 @@ TEST_F(Dialogs, AboutBoxTexts)
                           about.grab().save(screenshotPath("about-box.png"));
                           about.close();
                       }),
-              Qen::kResultCancel);
+              ui::Cancel);
 }
 
 // Catches the help's file URLs instead of starting a browser.

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "GlHarness.h"
+#include "app/WindowDriving.h"
 #include "app/dialogs/InitialProcessingView.h"
 #include "app/dialogs/MoveMessageBoxWithReset.h"
 #include "app/dialogs/ViewDialogs.h"
@@ -113,13 +114,7 @@ TEST_F(StartupScreens, ProgressWindowDuringTheLoadPassAndAWarningOverTheView)
     timer.start(10);
     Qen::MoveMessageBoxWithReset* box = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<Qen::MoveMessageBoxWithReset*>(w); d && d->isVisible())
-                    box = d;
-            return box != nullptr;
-        },
-        5000));
+        [&] { return (box = apptest::shownWindow<Qen::MoveMessageBoxWithReset>()) != nullptr; }, 5000));
     const int atOpen = frames;
     ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= atOpen + 10; }, 5000));
     EXPECT_TRUE(view->waitingForUser);

@@ -9,7 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/dialogs/DialogResult.h"
+#include "platform/ui/ModalRunner.h"
+#include "app/WindowDriving.h"
 #include "app/dialogs/MoveMessageBoxWithReset.h"
 #include "app/dialogs/SlowHapticErrorBox.h"
 #include "app/dialogs/InitialProcessingView.h"
@@ -31,7 +32,7 @@ struct Answers {
 std::vector<int> answerOf(QDialog& dialog, const std::function<void()>& close)
 {
     Answers answers;
-    Qen::openQueued(dialog, answers.callback());
+    ui::openQueued(dialog, answers.callback());
     EXPECT_FALSE(dialog.isVisible()); // not before the caller has returned to the event loop
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isVisible(); }, 5000));
     close();
@@ -71,12 +72,12 @@ TEST(MoveMessageBoxWithReset, Results)
     testsupport::qtApplication();
     Qen::MoveMessageBoxWithReset box;
     EXPECT_EQ(answerOf(box, [&] { QTest::mouseClick(box.okButton(), Qt::LeftButton); }),
-              std::vector<int>{Qen::kResultOK});
+              std::vector<int>{ui::OK});
     EXPECT_EQ(answerOf(box, [&] { QTest::mouseClick(box.resetButtonWidget(), Qt::LeftButton); }),
-              std::vector<int>{Qen::kResultCancel});
+              std::vector<int>{ui::Cancel});
     // The frame's close box answers as Reset does.
-    EXPECT_EQ(answerOf(box, [&] { box.close(); }), std::vector<int>{Qen::kResultCancel});
-    EXPECT_EQ(answerOf(box, [&] { QTest::keyClick(&box, Qt::Key_Escape); }), std::vector<int>{Qen::kResultCancel});
+    EXPECT_EQ(answerOf(box, [&] { box.close(); }), std::vector<int>{ui::Cancel});
+    EXPECT_EQ(answerOf(box, [&] { QTest::keyClick(&box, Qt::Key_Escape); }), std::vector<int>{ui::Cancel});
 }
 
 TEST(SlowHapticErrorBox, ControlsResultsAndNeverAgain)
@@ -98,13 +99,13 @@ TEST(SlowHapticErrorBox, ControlsResultsAndNeverAgain)
     EXPECT_FALSE(box.getToggled());
 
     EXPECT_EQ(answerOf(box, [&] { QTest::mouseClick(box.okButton(), Qt::LeftButton); }),
-              std::vector<int>{Qen::kResultOK});
+              std::vector<int>{ui::OK});
     EXPECT_EQ(answerOf(box,
                        [&] {
                            box.toggleBox()->setChecked(true);
                            box.close();
                        }),
-              std::vector<int>{Qen::kResultCancel});
+              std::vector<int>{ui::Cancel});
     // The tick is kept for the next showing.
     EXPECT_TRUE(box.getToggled());
 }
@@ -120,7 +121,7 @@ TEST(OpenQueued, TimerKeepsTickingWhileABoxIsOpen)
     // The box is opened from inside a tick, as the idle step does.
     QObject::connect(&timer, &QTimer::timeout, [&] {
         if (++ticks == 1)
-            Qen::openQueued(box, answers.callback());
+            ui::openQueued(box, answers.callback());
     });
     timer.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.isVisible(); }, 5000));
@@ -130,7 +131,7 @@ TEST(OpenQueued, TimerKeepsTickingWhileABoxIsOpen)
     EXPECT_TRUE(answers.results.empty());
     QTest::mouseClick(box.okButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.results.empty(); }, 5000));
-    EXPECT_EQ(answers.results, std::vector<int>{Qen::kResultOK});
+    EXPECT_EQ(answers.results, std::vector<int>{ui::OK});
     timer.stop();
     QCoreApplication::processEvents();
     EXPECT_EQ(answers.results.size(), 1u); // answered once
@@ -167,13 +168,7 @@ TEST(ViewDialogs, WarningAdaptersShowTheQtBoxesQueued)
     reset->show([&](int r) { results.push_back(r); });
     QDialog* box = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<Qen::MoveMessageBoxWithReset*>(w); d && d->isVisible())
-                    box = d;
-            return box != nullptr;
-        },
-        5000));
+        [&] { return (box = apptest::shownWindow<Qen::MoveMessageBoxWithReset>()) != nullptr; }, 5000));
     auto* typed = static_cast<Qen::MoveMessageBoxWithReset*>(box);
     EXPECT_EQ(typed->windowTitle(), "Haptic Feedback Error");
     EXPECT_EQ(typed->pos(), QPoint(100, 100));
@@ -181,7 +176,7 @@ TEST(ViewDialogs, WarningAdaptersShowTheQtBoxesQueued)
     ASSERT_TRUE(typed->grab().toImage().save(screenshotPath("warning_penetration.png")));
     QTest::mouseClick(typed->resetButtonWidget(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, 5000));
-    EXPECT_EQ(results, std::vector<int>{Qen::kResultCancel});
+    EXPECT_EQ(results, std::vector<int>{ui::Cancel});
 
     auto slow = factory.makeSlowHapticErrorBox();
     EXPECT_FALSE(slow->getToggled());

@@ -1,0 +1,86 @@
+// Driving the real main window from a test: acting on its modal dialogs once they are open, typing a path into
+// Qt's own file dialog, and the scripted hand that moves the probe into the cube and against the surface.
+#pragma once
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+namespace apptest {
+
+// Acts on the next modal dialog of type D once it is open (polled, so it also finds dialogs opened later).
+template <class D>
+void whenModal(std::function<void(D&)> act)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(*d);
+        }
+    });
+    poll->start();
+}
+
+// The visible top-level window of type D, or null: for windows shown without a modal loop of their own.
+template <class D>
+D* shownWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<D*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// Types the path into Qt's own file dialog, as a user would, and confirms; the dialog may still be reading
+// its folder when it opens, so the typing is repeated until the dialog has taken the path.
+inline void typeInto(QFileDialog* d, const QString& path, int attempts)
+{
+    QPointer<QFileDialog> dialog(d);
+    QTimer::singleShot(100, [dialog, path, attempts] {
+        if (!dialog || !dialog->isVisible())
+            return;
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+        static_cast<QDialog&>(*dialog).accept();
+        if (dialog && dialog->isVisible() && attempts > 1)
+            typeInto(dialog, path, attempts - 1);
+    });
+}
+
+// The next file dialog takes this path.
+inline void choosePath(const std::string& path)
+{
+    whenModal<QFileDialog>([path](QFileDialog& d) { typeInto(&d, QString::fromStdString(path), 20); });
+}
+
+// Hold at the workspace centre (the probe enters the cube), then push slowly into the screen and back, turning
+// a little, again and again: the probe meets the molecule's surface on the way in.
+inline constexpr const char* kHandScript =
+    "0.0 0 0 0\n"
+    "1.5 0 0 0\n"
+    "5.0 0 -10 -120\n"
+    "8.5 20 0 0\n"
+    "12.0 -20 10 -120\n"
+    "15.5 0 0 0\n"
+    "loop\n";
+
+// Shows the window at the size the pictures are taken at; true once the X server has exposed it.
+inline bool showForPictures(QWidget& w)
+{
+    w.setGeometry(0, 0, 1400, 900);
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowExposed(&w);
+}
+
+}  // namespace apptest
