@@ -12,10 +12,10 @@ if(TESSOMAR_SANITIZE)
   add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 endif()
 
-# Every executable of an AddressSanitizer build (tests, benchmarks, tools, the program) gets the default options
+# Every executable of a sanitizer build (tests, benchmarks, tools, the program) gets the default options
 # of cmake/SanitizerDefaults.cpp through tessomar_options, which every target of ours links: nothing to add for a
 # new binary. Only executables take the object, so it is linked once per program.
-if(TESSOMAR_SANITIZE MATCHES "address")
+if(TESSOMAR_SANITIZE MATCHES "address|thread")
   add_library(tessomar_sanitizer_defaults OBJECT ${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp)
   target_link_libraries(tessomar_options INTERFACE
     "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:tessomar_sanitizer_defaults>>")

@@ -9,19 +9,19 @@ tessomar_test(app_logic_tests
 tessomar_test(app_widgets_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets_test.cpp
   LIBS tessomar_app_widgets Qt6::Test)
 
-tessomar_test(app_commands_window_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/commands_window_test.cpp ${CMAKE_CURRENT_LIST_DIR}/QtRaceList.cpp
+tessomar_test(app_commands_window_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/commands_window_test.cpp
   LIBS tessomar_app Qt6::Test)
 set_target_properties(app_commands_window_test PROPERTIES AUTOMOC ON)
 add_dependencies(app_commands_window_test tessomar_resources)
 
 if(TARGET tessomar_view)
-  tessomar_test(app_end_to_end_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/end_to_end_gl_test.cpp ${CMAKE_CURRENT_LIST_DIR}/QtRaceList.cpp
+  tessomar_test(app_end_to_end_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/end_to_end_gl_test.cpp
     LIBS tessomar_app PkgConfig::FFMPEG Qt6::Test LABELS gl threads)
   add_dependencies(app_end_to_end_gl_test tessomar_resources)
 endif()
 
 if(TARGET tessomar_view)
-  tessomar_test(app_residue_pictures_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/residue_pictures_gl_test.cpp ${CMAKE_CURRENT_LIST_DIR}/QtRaceList.cpp
+  tessomar_test(app_residue_pictures_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/residue_pictures_gl_test.cpp
     LIBS tessomar_app Qt6::Test LABELS gl threads)
   add_dependencies(app_residue_pictures_gl_test tessomar_resources)
 endif()

@@ -12,13 +12,6 @@
 
 #include <GL/glx.h>
 
-// Mesa's rasteriser threads and Qt's D-Bus and image threads run uninstrumented code: their own locking is
-// invisible here. Weak, so that a test with a list of its own uses that one.
-extern "C" __attribute__((weak)) const char* __tsan_default_suppressions()
-{
-    return "race:swrast_dri.so\nrace:libglib-2.0.so\ncalled_from_lib:swrast_dri.so\nthread:QDBusConnection\nrace:libQt6Core.so\nrace:libQt6Gui.so\n";
-}
-
 // Creating a GLX context can hold more locks at once than ThreadSanitizer's deadlock detector tracks (64),
 // which stops the process with an internal CHECK; races are still reported.
 extern "C" const char* __tsan_default_options() { return "detect_deadlocks=0"; }

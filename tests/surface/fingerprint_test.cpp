@@ -47,6 +47,12 @@ TEST_P(Fingerprint, EqualsTheFirstBuild)
 {
     const bool print = std::getenv("TESSOMAR_PRINT_FINGERPRINTS") != nullptr;
     for (const Golden& g : kGolden) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        // Instrumented, the large shared structures take minutes each on every thread count: the plain build
+        // checks them; the sanitizer builds check the small files' surfaces on several threads.
+        if (g.shared)
+            continue;
+#endif
         if (!std::filesystem::exists(pathOf(g)))
             TESSOMAR_UNAVAILABLE("no " + pathOf(g));
         const std::string got = fingerprintOf(g, GetParam());
