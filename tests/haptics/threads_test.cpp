@@ -90,9 +90,9 @@ TEST_F(HapticThreads, ServoThreadWhileTheViewAttachesReadsAndDetachesMolecules)
     sim::configure(realTime());
     auto kept = loadMolecule(std::string(TESSOMAR_TEST_DATA) + "/pdb/pept.pdb");
     ASSERT_TRUE(kept);
+    CountingProbe probe; // outlives the device object, whose servo thread calls it until the object goes
     SensAbleHaptics device(1280, 720, nullptr);
     ASSERT_TRUE(device.initHD());
-    CountingProbe probe;
     device.setTickProbe(&probe);
 
     for (int round = 0; round < 6; ++round) {
