@@ -16,13 +16,13 @@ add_dependencies(app_commands_window_test tessomar_resources)
 
 if(TARGET tessomar_view)
   tessomar_test(app_end_to_end_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/end_to_end_gl_test.cpp
-    LIBS tessomar_app PkgConfig::FFMPEG Qt6::Test LABELS gl threads)
+    LIBS tessomar_app PkgConfig::FFMPEG Qt6::Test LABELS gl threads SERIAL)
   add_dependencies(app_end_to_end_gl_test tessomar_resources)
 endif()
 
 if(TARGET tessomar_view)
   tessomar_test(app_residue_pictures_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/residue_pictures_gl_test.cpp
-    LIBS tessomar_app Qt6::Test LABELS gl threads)
+    LIBS tessomar_app Qt6::Test LABELS gl threads SERIAL)
   add_dependencies(app_residue_pictures_gl_test tessomar_resources)
 endif()
 
