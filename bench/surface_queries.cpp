@@ -69,7 +69,7 @@ const Surface& surface()
                     continue;
                 Atom* touched = sample.atom ? sample.atom : a;
                 sample.scp = touched->constrainPointToSphere(sample.h);
-                sample.cone = touched->coneList.load() ? touched->coneList.load()->cone : nullptr;
+                sample.cone = touched->publishedCones().size() > 0 ? touched->publishedCones()[0] : nullptr;
                 if (Cone* c = touched->checkMyCones(sample.h))
                     sample.cone = c;
                 if (touched->intersectionPointCount.load() > 0)

@@ -1,5 +1,7 @@
 #include "molecule/Atom.h"
 
+#include <algorithm>
+
 #include "molecule/Cone.h"
 #include "molecule/IntersectionPoint.h"
 #include "molecule/Text.h"
@@ -28,15 +30,11 @@ Atom::~Atom()
         const int points = intersectionPointCount.load(std::memory_order_acquire);
         for (int i = 0; intersectionPoints && i < points; ++i)
             delete intersectionPoints[i];
-        Node* node = coneList.load(std::memory_order_acquire);
-        while (node) {
-            Node* next = node->next.load(std::memory_order_acquire);
-            delete node->cone;
-            delete node;
-            node = next;
-        }
+        for (Cone* cone : publishedCones())
+            delete cone;
         delete[] coneNeighbourIDs;
     }
+    releaseConeArray();
     if (ownsPointArray)
         delete[] intersectionPoints;
     if (ownsIntersectingArray)
@@ -59,4 +57,41 @@ void SuperAtom::appendIntersectionPoint(IntersectionPoint* point)
     }
     intersectionPoints[n] = point;
     intersectionPointCount.store(n + 1, std::memory_order_release);
+}
+
+void SuperAtom::addConeToEnd(Cone* newItem)
+{
+    // Only the building thread appends; readers see an entry once the count that includes it is stored.
+    const int n = amountOfCones.load(std::memory_order_relaxed);
+    Cone** cones = coneArray.load(std::memory_order_relaxed);
+    if (n >= coneCapacity) {
+        // An array of its own. Readers may still hold the one before: an owned one is kept, behind the last
+        // entry of the new one, until the atom goes.
+        const int capacity = std::max(int(kMaxIntersections), 2 * coneCapacity);
+        Cone** grown = new Cone*[size_t(capacity) + 1];
+        std::copy(cones, cones + n, grown);
+        grown[capacity] = ownsConeArray ? reinterpret_cast<Cone*>(cones) : nullptr;
+        coneArray.store(grown, std::memory_order_release);
+        cones = grown;
+        coneCapacity = capacity;
+        ownsConeArray = true;
+    }
+    cones[n] = newItem;
+    amountOfCones.store(n + 1, std::memory_order_release);
+}
+
+void SuperAtom::releaseConeArray()
+{
+    Cone** cones = coneArray.exchange(nullptr, std::memory_order_acq_rel);
+    if (ownsConeArray) {
+        int capacity = coneCapacity;
+        while (cones) {
+            Cone** previous = reinterpret_cast<Cone**>(cones[capacity]);
+            delete[] cones;
+            cones = previous;
+            capacity /= 2;
+        }
+    }
+    coneCapacity = 0;
+    ownsConeArray = false;
 }

@@ -15,10 +15,14 @@ class Atom;
 
 class SuperAtom {
 public:
-    // One entry of the atom's cone list. `next` is published after the node is complete.
-    struct Node {
-        Cone* cone = nullptr;
-        std::atomic<Node*> next{nullptr};
+    // The cones published so far, in creation order.
+    struct ConeRange {
+        Cone* const* first = nullptr;
+        int count = 0;
+        Cone* const* begin() const { return first; }
+        Cone* const* end() const { return first + count; }
+        int size() const { return count; }
+        Cone* operator[](int i) const { return first[i]; }
     };
 
     static constexpr int kMaxIntersections = 200;
@@ -50,7 +54,9 @@ public:
     Vector3d candidatePoint1;
     Vector3d candidatePoint2;
     ShadingList closestAtoms;
-    std::atomic<Node*> coneList{nullptr};
+    // The cone list: entries below amountOfCones are published. An entry (and the array holding it) is written
+    // before the count that includes it is stored with release ordering; readers load the count, then the array.
+    std::atomic<Cone**> coneArray{nullptr};
     std::string element;
     std::string residue;
     std::string residueName;
@@ -87,14 +93,22 @@ public:
     // the first atom, which sets the cell edge); indicesToGrid then holds its first kMaxGridIndices entries.
     std::vector<int32_t> indicesToGridOverflow;
 
-    // Storage of the surface lists. With surfacePooled the cones, their nodes, the vertices and coneNeighbourIDs
-    // belong to the protein's pool, not to the atom; the two arrays are the atom's own only when the flags say so.
-    Node* coneTail = nullptr;
+    // Storage of the surface lists. With surfacePooled the cones, the cone array, the vertices and
+    // coneNeighbourIDs belong to the protein's pool, not to the atom; the other arrays are the atom's own only
+    // when the flags say so.
+    int32_t coneCapacity = 0;
     int32_t intersectingCapacity = 0;
     int32_t pointCapacity = 0;
     bool surfacePooled = false;
     bool ownsIntersectingArray = false;
     bool ownsPointArray = false;
+    bool ownsConeArray = false;
+    // Acquire loads: safe while the worker appends.
+    ConeRange publishedCones() const
+    {
+        const int n = amountOfCones.load(std::memory_order_acquire);
+        return {coneArray.load(std::memory_order_acquire), n};
+    }
     // Appends a vertex the atom owns (the per-atom vertex pass, and vertices made by hand); the capacity stop is
     // the caller's.
     void appendIntersectionPoint(IntersectionPoint* point);
@@ -116,7 +130,9 @@ public:
     bool checkMyIntersections(int newPosition) const;
     void calculateCone(Atom* atomToBeProcessed, Atom** theListPtr);
     bool amIWithinAnotherSphere(Atom** theListPtr, const Cone* theCone) const;
-    void addConeToEnd(Cone* newItem);
+    void addConeToEnd(Cone* newItem); // defined with the atom's storage
+    // Empties the cone list and frees the arrays the atom owns (not the cones); only while no other thread reads.
+    void releaseConeArray();
     int getAmountOfCones() const;
     Cone* findConeWithThisNeighbour(int ID, bool& found) const;
     Vector3d findConeCentreWithThisNeighbour(int ID, bool& found) const;

@@ -19,15 +19,9 @@ double squaredDistance(const Vector3d& a, const Vector3d& b)
 } // namespace
 
 Cone::Cone(Atom* owner_, Cone* neighbour_, Vector3d baseCentre_, Vector3d apex_, float radius_)
-    : neighbour(neighbour_), owner(owner_), baseCentre(baseCentre_), apex(apex_), radius(radius_)
+    : neighbour(neighbour_), owner(owner_), baseCentre(baseCentre_), radius(radius_),
+      apexToBase(Vector3d::normalize(baseCentre_ - apex_))
 {
-    axis = Vector3d::normalize(owner->myLocalPosition - baseCentre);
-    apexToBase = Vector3d::normalize(baseCentre - apex);
-    baseDistance =
-        float(double(Vector3d::dotProduct(apexToBase, baseCentre)) - double(Vector3d::dotProduct(apexToBase, apex)));
-    const Vector3d back = -apexToBase;
-    reverseBaseDistance =
-        float(double(Vector3d::dotProduct(back, baseCentre)) - double(Vector3d::dotProduct(back, apex)));
 }
 
 Cone* Cone::getMyNeighbour() const { return neighbour; }
@@ -38,7 +32,7 @@ void Cone::setConeNeighbour(Cone* neighbour_) { neighbour = neighbour_; }
 
 bool Cone::checkConeToAtom(const Atom* atom, double& d) const
 {
-    return coneCutsSphere(*this, *atom, d);
+    return coneCutsSphere(axis(), baseCentre, *atom, d);
 }
 
 bool SuperAtom::sphereToSphereIntersection(const Vector3d* toTestPos, float toTestRad) const
@@ -148,6 +142,7 @@ bool coneBuried(const SuperAtom& atom, const int32_t* intersectingAtoms, int n, 
     const Vector3d& myLocalPosition = atom.myLocalPosition;
     const int positionInOriginalList = atom.positionInOriginalList;
     const Vector3d u = Vector3d::normalize(myLocalPosition - theCone->baseCentre);
+    const Vector3d axis = theCone->axis();
     const int p = (theCone->neighbour && theCone->neighbour->owner) ? theCone->neighbour->owner->positionInOriginalList
                                                                      : -1;
     for (int i = 0; i < n; ++i) {
@@ -156,7 +151,7 @@ bool coneBuried(const SuperAtom& atom, const int32_t* intersectingAtoms, int n, 
             continue;
         const Atom* K = theListPtr[k];
         double d;
-        if (!coneCutsSphere(*theCone, *K, d))
+        if (!coneCutsSphere(axis, theCone->baseCentre, *K, d))
             continue;
         const Vector3d cK = K->myLocalPosition + u * float(d);
         const float rK = float(std::sqrt(sq(K->radius) - d * d));
@@ -168,36 +163,15 @@ bool coneBuried(const SuperAtom& atom, const int32_t* intersectingAtoms, int n, 
     return false;
 }
 
-void SuperAtom::addConeToEnd(Cone* newItem)
-{
-    Node* node = new Node;
-    node->cone = newItem;
-    Node* head = coneList.load(std::memory_order_acquire);
-    if (!head) {
-        coneList.store(node, std::memory_order_release);
-    } else {
-        // The tail is remembered; it is found again when the list was changed by other means.
-        Node* last = coneTail;
-        if (!last || last->next.load(std::memory_order_acquire)) {
-            last = head;
-            while (Node* next = last->next.load(std::memory_order_acquire))
-                last = next;
-        }
-        last->next.store(node, std::memory_order_release);
-    }
-    coneTail = node;
-    amountOfCones.fetch_add(1, std::memory_order_release);
-}
-
 int SuperAtom::getAmountOfCones() const { return amountOfCones.load(std::memory_order_acquire); }
 
 Cone* SuperAtom::findConeWithThisNeighbour(int ID, bool& found) const
 {
-    for (Node* node = coneList.load(std::memory_order_acquire); node; node = node->next.load(std::memory_order_acquire)) {
-        const Cone* partner = node->cone->neighbour;
+    for (Cone* cone : publishedCones()) {
+        const Cone* partner = cone->neighbour;
         if (partner && partner->owner && partner->owner->positionInOriginalList == ID) {
             found = true;
-            return node->cone;
+            return cone;
         }
     }
     found = false;
@@ -219,32 +193,25 @@ bool SuperAtom::checkConesExistence(int positionOfCheckedAtom) const
 
 bool SuperAtom::deleteIter(int neighbourID)
 {
-    Node* prev = nullptr;
-    for (Node* node = coneList.load(std::memory_order_acquire); node; node = node->next.load(std::memory_order_acquire)) {
-        const Cone* partner = node->cone->neighbour;
-        if (partner && partner->owner && partner->owner->positionInOriginalList == neighbourID) {
-            Node* next = node->next.load(std::memory_order_acquire);
-            if (prev)
-                prev->next.store(next, std::memory_order_release);
-            else
-                coneList.store(next, std::memory_order_release);
-            // The partner cone stays with its atom; it must not point at the destroyed one.
-            if (node->cone->neighbour)
-                node->cone->neighbour->neighbour = nullptr;
-            if (coneTail == node)
-                coneTail = nullptr;
-            if (!surfacePooled) {
-                delete node->cone;
-                delete node;
-            }
-            amountOfCones.fetch_sub(1, std::memory_order_release);
-            // The per-cone partner list no longer matches the cone list; the next vertex pass rebuilds it.
-            if (!surfacePooled)
-                delete[] coneNeighbourIDs;
-            coneNeighbourIDs = nullptr;
-            return true;
-        }
-        prev = node;
+    const ConeRange cones = publishedCones();
+    for (int i = 0; i < cones.size(); ++i) {
+        Cone* cone = cones[i];
+        const Cone* partner = cone->neighbour;
+        if (!(partner && partner->owner && partner->owner->positionInOriginalList == neighbourID))
+            continue;
+        // The partner cone stays with its atom; it must not point at the destroyed one.
+        if (cone->neighbour)
+            cone->neighbour->neighbour = nullptr;
+        Cone** array = coneArray.load(std::memory_order_relaxed);
+        std::copy(array + i + 1, array + cones.size(), array + i);
+        amountOfCones.store(cones.size() - 1, std::memory_order_release);
+        if (!surfacePooled)
+            delete cone;
+        // The per-cone partner list no longer matches the cone list; the next vertex pass rebuilds it.
+        if (!surfacePooled)
+            delete[] coneNeighbourIDs;
+        coneNeighbourIDs = nullptr;
+        return true;
     }
     return false;
 }

@@ -125,13 +125,14 @@ bool buriedAmong(const Vector3d& atomCentre, int me, const int32_t* L, const Nea
                  const Cone& cone)
 {
     const Vector3d u = Vector3d::normalize(atomCentre - cone.baseCentre);
+    const Vector3d axis = cone.axis();
     const int p = (cone.neighbour && cone.neighbour->owner) ? cone.neighbour->owner->positionInOriginalList : -1;
     for (int i = 0; i < n; ++i) {
         const int k = L[i];
         if (k == me || k == p)
             continue;
         const NearSphere& K = near[i];
-        const double d = double(Vector3d::dotProduct(cone.axis, cone.baseCentre - K.centre));
+        const double d = double(Vector3d::dotProduct(axis, cone.baseCentre - K.centre));
         if (!(std::fabs(d) < double(K.radius)))
             continue;
         const Vector3d cK = K.centre + u * float(d);
@@ -223,20 +224,16 @@ void completeAtom(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
             cones.push_back(s.pairBase[size_t(me)] + 2 * pairs++);
 
     const int k = int(cones.size());
-    SuperAtom::Node* nodes = arena.array<SuperAtom::Node>(size_t(k));
+    Cone** list = copyInto(arena, cones.data(), size_t(k));
     // Made even when empty, as the one-thread pass makes it: the pass has run.
     int32_t* partners = arena.array<int32_t>(size_t(std::max(k, 1)));
-    for (int i = 0; i < k; ++i) {
-        nodes[i].cone = cones[size_t(i)];
-        nodes[i].next.store(i + 1 < k ? nodes + i + 1 : nullptr, std::memory_order_relaxed);
-        const Cone* partner = cones[size_t(i)]->neighbour;
-        partners[i] = partner->owner->positionInOriginalList;
-    }
+    for (int i = 0; i < k; ++i)
+        partners[i] = cones[size_t(i)]->neighbour->owner->positionInOriginalList;
     X->coneNeighbourIDs = partners;
-    X->coneTail = k > 0 ? nodes + k - 1 : nullptr;
+    X->coneArray.store(list, std::memory_order_relaxed);
+    X->coneCapacity = k;
     X->intersectingAtomCount.store(total, std::memory_order_release);
     X->amountOfCones.store(k, std::memory_order_release);
-    X->coneList.store(k > 0 ? nodes : nullptr, std::memory_order_release);
 
     scratch.vertices.clear();
     scratch.key = r;

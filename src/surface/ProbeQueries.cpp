@@ -101,9 +101,9 @@ Vector3d SuperAtom::constrainPointToSphere(Vector3d HIP) const
 
 Cone* SuperAtom::checkMyCones(Vector3d HIP) const
 {
-    for (Node* node = coneList.load(std::memory_order_acquire); node; node = node->next.load(std::memory_order_acquire))
-        if (node->cone->checkConeIntersection(&HIP))
-            return node->cone;
+    for (Cone* cone : publishedCones())
+        if (cone->checkConeIntersection(&HIP))
+            return cone;
     return nullptr;
 }
 
@@ -124,11 +124,12 @@ IntersectionPoint* SuperAtom::checkMyPointsLayer1(Vector3d SCP) const
 
 bool Cone::checkConeIntersection(const Vector3d* H) const
 {
+    const Vector3d apex = this->apex();
     const Vector3d v = Vector3d::normalize(*H - apex);
     const float c = Vector3d::dotProduct(apexToBase, v);
     if (!(c > 0.0f))
         return false;
-    const Vector3d X = apex + v * float(double(baseDistance) / double(c));
+    const Vector3d X = apex + v * float(double(baseDistance()) / double(c));
     if (!(double(baseCentre.squaredEuclideanDistance(X)) < sq(radius)))
         return false;
     return Vector3d::dotProduct(*H - baseCentre, apexToBase) < 0.0f;
@@ -136,12 +137,13 @@ bool Cone::checkConeIntersection(const Vector3d* H) const
 
 bool Cone::reverseCheckConeIntersection(const Vector3d* H) const
 {
+    const Vector3d apex = this->apex();
     const Vector3d w = Vector3d::normalize(apex - *H);
     const Vector3d back = -apexToBase;
     const float c = Vector3d::dotProduct(back, w);
     if (!(c > 0.0f))
         return false;
-    const Vector3d X = apex + w * float(double(reverseBaseDistance) / double(c));
+    const Vector3d X = apex + w * float(double(reverseBaseDistance()) / double(c));
     if (!(double(baseCentre.squaredEuclideanDistance(X)) < sq(radius)))
         return false;
     return Vector3d::dotProduct(*H - baseCentre, back) < 0.0f;
@@ -149,6 +151,7 @@ bool Cone::reverseCheckConeIntersection(const Vector3d* H) const
 
 Vector3d Cone::closestVectorOnCircle(const Vector3d* HIP) const
 {
+    const Vector3d axis = this->axis();
     const Vector3d q = *HIP - axis * Vector3d::dotProduct(*HIP - baseCentre, axis);
     const Vector3d dir = Vector3d::normalize(q - baseCentre);
     return baseCentre + dir * radius;

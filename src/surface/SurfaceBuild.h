@@ -16,10 +16,10 @@ class Protein;
 class SuperAtom;
 class ProgressWindow;
 
-// Cone::checkConeToAtom, inline for the build's inner loops.
-inline bool coneCutsSphere(const Cone& cone, const SuperAtom& atom, double& d)
+// Cone::checkConeToAtom with the cone's axis worked out once, inline for the build's inner loops.
+inline bool coneCutsSphere(const Vector3d& axis, const Vector3d& baseCentre, const SuperAtom& atom, double& d)
 {
-    d = double(Vector3d::dotProduct(cone.axis, cone.baseCentre - atom.myLocalPosition));
+    d = double(Vector3d::dotProduct(axis, baseCentre - atom.myLocalPosition));
     return std::fabs(d) < double(atom.radius);
 }
 

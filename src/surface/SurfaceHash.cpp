@@ -44,10 +44,9 @@ int32_t conePosition(const Cone* cone)
 {
     if (!cone || !cone->owner)
         return -1;
-    int32_t i = 0;
-    for (const SuperAtom::Node* n = cone->owner->coneList.load(std::memory_order_acquire); n;
-         n = n->next.load(std::memory_order_acquire), ++i)
-        if (n->cone == cone)
+    const SuperAtom::ConeRange cones = cone->owner->publishedCones();
+    for (int32_t i = 0; i < cones.size(); ++i)
+        if (cones[i] == cone)
             return i;
     return -1;
 }
@@ -120,21 +119,20 @@ std::string surfaceFingerprint(const Protein& protein)
         cones.add(me);
         cones.add(int32_t(coneCount));
         int32_t listed = 0;
-        for (const SuperAtom::Node* node = atom->coneList.load(std::memory_order_acquire); node;
-             node = node->next.load(std::memory_order_acquire), ++listed) {
-            const Cone* c = node->cone;
+        for (const Cone* c : atom->publishedCones()) {
+            ++listed;
             cones.add(c->owner ? c->owner->positionInOriginalList : -1);
             const Cone* partner = c->neighbour;
             cones.add(partner && partner->owner ? partner->owner->positionInOriginalList : -1);
             cones.add(conePosition(partner));
             cones.add(uint8_t(partner && partner->neighbour == c));
             cones.add(c->baseCentre);
-            cones.add(c->apex);
-            cones.add(c->axis);
+            cones.add(c->apex());
+            cones.add(c->axis());
             cones.add(c->radius);
             cones.add(c->apexToBase);
-            cones.add(c->baseDistance);
-            cones.add(c->reverseBaseDistance);
+            cones.add(c->baseDistance());
+            cones.add(c->reverseBaseDistance());
         }
         cones.add(listed);
         cones.add(uint8_t(atom->coneNeighbourIDs != nullptr));

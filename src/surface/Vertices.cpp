@@ -131,10 +131,10 @@ bool SuperAtom::calculateNewIntersections(Atom** theListPtr, std::vector<Interse
     const int cones = amountOfCones.load(std::memory_order_acquire);
     if (!coneNeighbourIDs) {
         coneNeighbourIDs = new int32_t[size_t(cones)];
+        const ConeRange list = publishedCones();
         int i = 0;
-        for (Node* node = coneList.load(std::memory_order_acquire); node && i < cones;
-             node = node->next.load(std::memory_order_acquire), ++i) {
-            const Cone* partner = node->cone->neighbour;
+        for (; i < list.size() && i < cones; ++i) {
+            const Cone* partner = list[i]->neighbour;
             coneNeighbourIDs[i] = (partner && partner->owner) ? partner->owner->positionInOriginalList : -1;
         }
         for (; i < cones; ++i)
@@ -230,12 +230,11 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
     bool havePending = false;
 
     int previous = -1; // list position of the partner of the cone before
-    int i = 0;
-    for (SuperAtom::Node* node = A.coneList.load(std::memory_order_acquire); node && i < cones;
-         node = node->next.load(std::memory_order_acquire), ++i) {
+    const SuperAtom::ConeRange list = A.publishedCones();
+    for (int i = 0; i < list.size() && i < cones; ++i) {
         if (previous >= 0)
             earlierPartner[size_t(previous)] = 1;
-        const Cone* C = node->cone;
+        const Cone* C = list[i];
         const int J = coneNeighbourIDs[i];
         previous = J >= 0 ? positionOf(J) : -1;
         if (J < 0)
@@ -244,7 +243,7 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
         const Vector3d centreJ = atomJ->myLocalPosition;
         const double radiusJ = atomJ->radius;
         const Vector3d u = Vector3d::normalize(myLocalPosition - C->baseCentre);
-        const Vector3d axis = C->axis, base = C->baseCentre;
+        const Vector3d axis = C->axis(), base = C->baseCentre;
         for (int e = 0; e < neighbours; ++e) {
             const int K = intersectingAtoms[e];
             if (K == J || earlierPartner[size_t(e)])
@@ -373,19 +372,14 @@ void SuperAtom::blanketRemove()
 {
     // Only while no other thread reads the surface. Partner cones of other atoms lose their link instead of
     // pointing at destroyed cones, and the vertices are destroyed rather than forgotten.
-    Node* node = coneList.exchange(nullptr, std::memory_order_acq_rel);
-    coneTail = nullptr;
-    while (node) {
-        Node* next = node->next.load(std::memory_order_acquire);
-        if (node->cone->neighbour)
-            node->cone->neighbour->neighbour = nullptr;
-        if (!surfacePooled) {
-            delete node->cone;
-            delete node;
-        }
-        node = next;
+    for (Cone* cone : publishedCones()) {
+        if (cone->neighbour)
+            cone->neighbour->neighbour = nullptr;
+        if (!surfacePooled)
+            delete cone;
     }
     amountOfCones.store(0, std::memory_order_release);
+    releaseConeArray();
     intersectingAtomCount.store(0, std::memory_order_release);
     const int n = intersectionPointCount.exchange(0, std::memory_order_acq_rel);
     for (int i = 0; !surfacePooled && i < n; ++i) {

@@ -35,7 +35,7 @@ void expectConsistent(SensAbleHaptics& d)
         const Cone& c = *d.currentCone;
         EXPECT_EQ(c.owner, d.currentAtom);
         EXPECT_NEAR(distance(P, c.baseCentre), c.radius, 1e-3);
-        EXPECT_NEAR(Vector3d::dotProduct(P - c.baseCentre, c.axis), 0.0f, 1e-3);
+        EXPECT_NEAR(Vector3d::dotProduct(P - c.baseCentre, c.axis()), 0.0f, 1e-3);
         EXPECT_EQ(ids[0], d.currentAtom->positionInOriginalList);
         EXPECT_EQ(ids[1], c.neighbour->owner->positionInOriginalList);
         EXPECT_EQ(ids[2], -1);
@@ -236,14 +236,14 @@ TEST_F(ServoTest, VertexWithoutTheConeOfItsCircleStaysAndSaysSo)
     const Vector3d vertex = device->currentPoint->coord;
 
     // Hide every cone list for a moment, as if the circle the device point crosses had no cone.
-    std::vector<SuperAtom::Node*> lists;
+    std::vector<int32_t> lists;
     for (Atom* a : molecule->myList)
-        lists.push_back(a->coneList.exchange(nullptr));
+        lists.push_back(a->amountOfCones.exchange(0));
     testing::internal::CaptureStdout();
     moveTo(Vector3d(6, -6, 26), 30);
     const std::string out = testing::internal::GetCapturedStdout();
     for (size_t i = 0; i < lists.size(); ++i)
-        molecule->myList[i]->coneList.store(lists[i]);
+        molecule->myList[i]->amountOfCones.store(lists[i]);
 
     EXPECT_NE(out.find("something is wrong!\n"), std::string::npos);
     EXPECT_EQ(device->proxyFeature, ProxyFeature::Vertex);

@@ -32,7 +32,7 @@ TEST(AtomRecord, StartsWithEmptySurfaceSlots)
     EXPECT_EQ(a->amountOfCones, 0);
     EXPECT_TRUE(a->needsUpdate);
     EXPECT_FALSE(a->isWater());
-    EXPECT_EQ(a->coneList.load(), nullptr);
+    EXPECT_EQ(a->coneArray.load(), nullptr);
     EXPECT_EQ(a->coneNeighbourIDs, nullptr);
     EXPECT_EQ(a->getMyPositionInOriginalList(), 5);
     EXPECT_EQ(a->getMyLocalPosition(), Vector3d(1, 2, 3));
@@ -52,30 +52,25 @@ TEST(AtomRecord, EntireResidueJoinsNameNumberAndChain)
     EXPECT_EQ(blank->getEntireRes(), "GLY7" + NUL1);
 }
 
-// Run under the leak checker: the atom frees its cones, nodes, vertices and id array, and nothing of its neighbour.
+// Run under the leak checker: the atom frees its cones, cone arrays, vertices and id array, and nothing of its
+// neighbour.
 TEST(AtomRecord, DeletingAnAtomFreesOnlyWhatItOwns)
 {
     std::unique_ptr<Atom> neighbour(makeAtom());
     Atom* doomed = makeAtom();
-    SuperAtom::Node* neighbourHead = nullptr;
-    for (int i = 0; i < 3; ++i) {
+    // More cones than the first array holds: the arrays grown out of stay with the atom until it goes.
+    const int pairs = SuperAtom::kMaxIntersections + 3;
+    for (int i = 0; i < pairs; ++i) {
         Cone* mine = new Cone();
         Cone* theirs = new Cone();
         mine->owner = doomed;
         mine->neighbour = theirs;
         theirs->owner = neighbour.get();
         theirs->neighbour = mine;
-        auto* node = new SuperAtom::Node;
-        node->cone = mine;
-        node->next = doomed->coneList.load();
-        doomed->coneList = node;
-        auto* theirNode = new SuperAtom::Node;
-        theirNode->cone = theirs;
-        theirNode->next = neighbourHead;
-        neighbourHead = theirNode;
+        doomed->addConeToEnd(mine);
+        neighbour->addConeToEnd(theirs);
     }
-    neighbour->coneList = neighbourHead;
-    doomed->amountOfCones = 3;
+    EXPECT_EQ(doomed->amountOfCones.load(), pairs);
     doomed->coneNeighbourIDs = new int32_t[3]{0, 0, 0};
     doomed->appendIntersectionPoint(new IntersectionPoint(Vector3d(), 0, 1, 2, Vector3d(), Vector3d(), Vector3d()));
     doomed->appendIntersectionPoint(new IntersectionPoint(Vector3d(), 0, 1, 3, Vector3d(), Vector3d(), Vector3d()));
@@ -83,11 +78,11 @@ TEST(AtomRecord, DeletingAnAtomFreesOnlyWhatItOwns)
     delete doomed;
 
     int cones = 0;
-    for (SuperAtom::Node* n = neighbour->coneList.load(); n; n = n->next.load()) {
-        EXPECT_EQ(n->cone->owner, neighbour.get());
+    for (const Cone* cone : neighbour->publishedCones()) {
+        EXPECT_EQ(cone->owner, neighbour.get());
         ++cones;
     }
-    EXPECT_EQ(cones, 3);
+    EXPECT_EQ(cones, pairs);
 }
 
 TEST(ProteinLoad, AFreshProteinIsEmpty)

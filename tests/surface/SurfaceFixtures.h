@@ -90,8 +90,5 @@ inline int verticesOfTriple(const Atom& atom, int j, int k)
 
 inline int coneCount(const Atom& atom)
 {
-    int n = 0;
-    for (SuperAtom::Node* node = atom.coneList.load(); node; node = node->next.load())
-        ++n;
-    return n;
+    return atom.publishedCones().size();
 }

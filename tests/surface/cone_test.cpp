@@ -42,12 +42,12 @@ TEST(Intersections, EqualSpheresMeetInAPairedCircleAtTheMidpoint)
     EXPECT_NEAR(c1->baseCentre.x, d / 2, 1e-5);
     EXPECT_NEAR(c1->radius, std::sqrt(r * r - d * d / 4), 1e-5);
     EXPECT_EQ(c1->radius, c2->radius);
-    EXPECT_NEAR(c1->axis.x, -1.0f, 1e-6) << "axis points from the circle to the owner";
-    EXPECT_NEAR(c2->axis.x, 1.0f, 1e-6);
+    EXPECT_NEAR(c1->axis().x, -1.0f, 1e-6) << "axis points from the circle to the owner";
+    EXPECT_NEAR(c2->axis().x, 1.0f, 1e-6);
     EXPECT_NEAR(c1->apexToBase.x, 1.0f, 1e-6);
-    EXPECT_NEAR(c1->baseDistance, d / 2, 1e-5);
-    EXPECT_NEAR(c1->reverseBaseDistance, -d / 2, 1e-5);
-    EXPECT_EQ(c1->apex, A.myLocalPosition);
+    EXPECT_NEAR(c1->baseDistance(), d / 2, 1e-5);
+    EXPECT_NEAR(c1->reverseBaseDistance(), -d / 2, 1e-5);
+    EXPECT_EQ(c1->apex(), A.myLocalPosition);
     EXPECT_EQ(A.findConeCentreWithThisNeighbour(1, found), c1->baseCentre);
     EXPECT_TRUE(A.checkConesExistence(1));
     EXPECT_FALSE(A.checkConesExistence(0));
@@ -76,9 +76,9 @@ TEST(Intersections, PairWithoutARealCircleGetsNoCone)
         EXPECT_FALSE(A.checkConesExistence(1)) << c.what;
         EXPECT_FALSE(protein->myList[1]->checkConesExistence(0)) << c.what;
         for (const Atom* atom : protein->myList) {
-            for (SuperAtom::Node* n = atom->coneList.load(); n; n = n->next.load()) {
-                EXPECT_TRUE(isFinite(n->cone->baseCentre) && std::isfinite(n->cone->radius)) << c.what;
-                EXPECT_GT(n->cone->radius, 0.0f) << c.what;
+            for (const Cone* cone : atom->publishedCones()) {
+                EXPECT_TRUE(isFinite(cone->baseCentre) && std::isfinite(cone->radius)) << c.what;
+                EXPECT_GT(cone->radius, 0.0f) << c.what;
             }
             for (int i = 0; i < atom->intersectionPointCount.load(); ++i) {
                 const IntersectionPoint& p = *atom->intersectionPoints[i];

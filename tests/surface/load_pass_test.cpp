@@ -74,7 +74,7 @@ TEST_F(LoadedUbiquitin, BoundaryCellsAreDoneBeforeTheWorkerAndTheRestAfter)
         EXPECT_EQ(atom->getUpdateStatus(), !listed(atom));
         if (!listed(atom)) {
             EXPECT_EQ(atom->intersectingAtomCount.load(), 0);
-            EXPECT_EQ(atom->coneList.load(), nullptr);
+            EXPECT_EQ(atom->publishedCones().size(), 0);
             EXPECT_EQ(atom->intersectionPointCount.load(), 0);
         }
     }
@@ -94,8 +94,7 @@ TEST_F(LoadedUbiquitin, EveryPairIsHandledOnceAndRecordedBothWays)
             EXPECT_TRUE(a->sphereToSphereIntersection(&atoms[size_t(k)]->myLocalPosition, atoms[size_t(k)]->radius));
         }
         std::set<int> conePartners;
-        for (SuperAtom::Node* node = a->coneList.load(); node; node = node->next.load()) {
-            const Cone* c = node->cone;
+        for (const Cone* c : a->publishedCones()) {
             EXPECT_EQ(c->owner, a);
             ASSERT_NE(c->neighbour, nullptr);
             EXPECT_EQ(c->neighbour->neighbour, c);

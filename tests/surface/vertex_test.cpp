@@ -211,8 +211,8 @@ TEST(Vertices, ConeNeighbourIdsFollowTheConeList)
     buildSurface(*protein);
     for (const Atom* atom : protein->myList) {
         int i = 0;
-        for (SuperAtom::Node* n = atom->coneList.load(); n; n = n->next.load(), ++i)
-            EXPECT_EQ(atom->coneNeighbourIDs[i], n->cone->neighbour->owner->positionInOriginalList);
+        for (const Cone* cone : atom->publishedCones())
+            EXPECT_EQ(atom->coneNeighbourIDs[i++], cone->neighbour->owner->positionInOriginalList);
         EXPECT_EQ(i, atom->amountOfCones.load());
     }
 }
@@ -224,7 +224,7 @@ TEST(Vertices, RemovingEverythingLeavesEmptyListsAndNoDanglingPartner)
     Atom& A = *protein->myList[0];
     A.blanketRemove();
     EXPECT_EQ(A.amountOfCones.load(), 0);
-    EXPECT_EQ(A.coneList.load(), nullptr);
+    EXPECT_EQ(A.coneArray.load(), nullptr);
     EXPECT_EQ(A.intersectingAtomCount.load(), 0);
     EXPECT_EQ(A.intersectionPointCount.load(), 0);
     bool found = false;
@@ -232,7 +232,7 @@ TEST(Vertices, RemovingEverythingLeavesEmptyListsAndNoDanglingPartner)
     EXPECT_EQ(partner, nullptr) << "B's cone toward A no longer names a partner";
     protein->resetAtomLists();
     for (const Atom* atom : protein->myList)
-        EXPECT_EQ(atom->coneList.load(), nullptr);
+        EXPECT_EQ(atom->coneArray.load(), nullptr);
 }
 
 } // namespace
