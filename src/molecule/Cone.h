@@ -1,25 +1,25 @@
 // Intersection circle of two inflated spheres, seen from one of them; the pair points at each other.
 #pragma once
 #include "geometry/Vector3d.h"
-#include "molecule/Atom.h"
+
+class Atom;
 
 class Cone {
 public:
     Cone* neighbour = nullptr;
     Atom* owner = nullptr;
     Vector3d baseCentre;
+    Vector3d apex;
     float radius = 0.0f;
     Vector3d apexToBase;
 
     Cone() = default;
-    // apex is the owner's centre; the fields that follow from it are worked out when read, not kept.
+    // apex is the owner's centre. What follows from the other fields is worked out when read, not kept.
     Cone(Atom* owner, Cone* neighbour, Vector3d baseCentre, Vector3d apex, float radius);
     ~Cone() = default;
 
-    // Exactly the values the constructor would have stored.
-    Vector3d apex() const { return owner ? owner->myLocalPosition : Vector3d(); }
-    // Unit vector from baseCentre toward the owner's centre.
-    Vector3d axis() const { return Vector3d::normalize(apex() - baseCentre); }
+    // Bit for bit what a stored field would hold. Unit vector from baseCentre toward the owner's centre:
+    Vector3d axis() const { return Vector3d::normalize(apex - baseCentre); }
     // Distance from the apex to the circle's plane, and its negative (each dot product a float, the difference in
     // double).
     float baseDistance() const { return distanceAlong(apexToBase); }
@@ -42,7 +42,10 @@ public:
 private:
     float distanceAlong(const Vector3d& direction) const
     {
-        const Vector3d a = apex();
-        return float(double(Vector3d::dotProduct(direction, baseCentre)) - double(Vector3d::dotProduct(direction, a)));
+        return float(double(Vector3d::dotProduct(direction, baseCentre)) -
+                     double(Vector3d::dotProduct(direction, apex)));
     }
 };
+
+// A surface holds tens of cones per atom: what one costs is what the surface costs.
+static_assert(sizeof(Cone) == 56);

@@ -19,7 +19,7 @@ double squaredDistance(const Vector3d& a, const Vector3d& b)
 } // namespace
 
 Cone::Cone(Atom* owner_, Cone* neighbour_, Vector3d baseCentre_, Vector3d apex_, float radius_)
-    : neighbour(neighbour_), owner(owner_), baseCentre(baseCentre_), radius(radius_),
+    : neighbour(neighbour_), owner(owner_), baseCentre(baseCentre_), apex(apex_), radius(radius_),
       apexToBase(Vector3d::normalize(baseCentre_ - apex_))
 {
 }

@@ -124,7 +124,6 @@ IntersectionPoint* SuperAtom::checkMyPointsLayer1(Vector3d SCP) const
 
 bool Cone::checkConeIntersection(const Vector3d* H) const
 {
-    const Vector3d apex = this->apex();
     const Vector3d v = Vector3d::normalize(*H - apex);
     const float c = Vector3d::dotProduct(apexToBase, v);
     if (!(c > 0.0f))
@@ -137,7 +136,6 @@ bool Cone::checkConeIntersection(const Vector3d* H) const
 
 bool Cone::reverseCheckConeIntersection(const Vector3d* H) const
 {
-    const Vector3d apex = this->apex();
     const Vector3d w = Vector3d::normalize(apex - *H);
     const Vector3d back = -apexToBase;
     const float c = Vector3d::dotProduct(back, w);

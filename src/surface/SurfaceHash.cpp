@@ -127,7 +127,7 @@ std::string surfaceFingerprint(const Protein& protein)
             cones.add(conePosition(partner));
             cones.add(uint8_t(partner && partner->neighbour == c));
             cones.add(c->baseCentre);
-            cones.add(c->apex());
+            cones.add(c->apex);
             cones.add(c->axis());
             cones.add(c->radius);
             cones.add(c->apexToBase);

@@ -47,7 +47,7 @@ TEST(Intersections, EqualSpheresMeetInAPairedCircleAtTheMidpoint)
     EXPECT_NEAR(c1->apexToBase.x, 1.0f, 1e-6);
     EXPECT_NEAR(c1->baseDistance(), d / 2, 1e-5);
     EXPECT_NEAR(c1->reverseBaseDistance(), -d / 2, 1e-5);
-    EXPECT_EQ(c1->apex(), A.myLocalPosition);
+    EXPECT_EQ(c1->apex, A.myLocalPosition);
     EXPECT_EQ(A.findConeCentreWithThisNeighbour(1, found), c1->baseCentre);
     EXPECT_TRUE(A.checkConesExistence(1));
     EXPECT_FALSE(A.checkConesExistence(0));
