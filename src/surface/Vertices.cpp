@@ -150,7 +150,12 @@ namespace {
 struct Near {
     Vector3d centre;
     float radius;
-    double containment; // (radius - 0.001) squared, as checkForCompleteContainment compares
+};
+// A sphere of the containment test: its centre and (radius - 0.001) squared, as checkForCompleteContainment
+// compares.
+struct Burier {
+    Vector3d centre;
+    double containment;
 };
 } // namespace
 
@@ -172,16 +177,24 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
     earlierPartner.assign(size_t(neighbours), 0);
     for (int e = 0; e < neighbours; ++e) {
         const Atom* K = theListPtr[intersectingAtoms[e]];
-        near[size_t(e)] = {K->myLocalPosition, K->radius, sq(double(K->radius) - 0.001)};
+        near[size_t(e)] = {K->myLocalPosition, K->radius};
     }
 
-    int hint = containmentHint < neighbours ? containmentHint : 0;
-    // checkForCompleteContainment over the copies.
+    // checkForCompleteContainment over copies of the spheres, kept with the spheres that buried the latest points
+    // first: a point's neighbours tend to be buried by the same few. The answer does not depend on the order.
+    thread_local std::vector<Burier> buriers;
+    buriers.resize(size_t(neighbours));
+    for (int e = 0; e < neighbours; ++e)
+        buriers[size_t(e)] = {near[size_t(e)].centre, sq(double(near[size_t(e)].radius) - 0.001)};
     auto contained = [&](const Vector3d& P) {
-        for (int step = 0; step < neighbours; ++step) {
-            const int i = hint + step < neighbours ? hint + step : hint + step - neighbours;
-            if (double(P.squaredEuclideanDistance(near[size_t(i)].centre)) < near[size_t(i)].containment) {
-                hint = i;
+        Burier* b = buriers.data();
+        for (int i = 0; i < neighbours; ++i) {
+            if (double(P.squaredEuclideanDistance(b[i].centre)) < b[i].containment) {
+                if (i > 0) {
+                    const Burier found = b[i];
+                    std::copy_backward(b, b + i, b + i + 1);
+                    b[0] = found;
+                }
                 return true;
             }
         }
@@ -295,7 +308,6 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
     }
     if (havePending)
         candidates(pending.base, pending.w, pending.cK, pending.u, pending.h, pending.l);
-    containmentHint = hint;
 }
 
 bool SuperAtom::checkPointExistence(int possibleAtom1, int possibleAtom2) const
