@@ -1,18 +1,23 @@
 // Counts over a built surface.
 #include "surface/SurfaceStats.h"
 
+#include <vector>
+
 #include "molecule/Atom.h"
 #include "molecule/IntersectionPoint.h"
 #include "molecule/Protein.h"
+#include "surface/BuildThreads.h"
 
 SurfaceCounts countSurface(const Protein& protein)
 {
-    SurfaceCounts c;
     const auto& atoms = protein.myList;
-    c.atoms = int64_t(atoms.size());
-    c.cells = protein.cellCount;
-    c.boundaryCells = protein.boundaryCellCount;
-    for (const Atom* atom : atoms) {
+    // Spread over the build's threads: telling each pair from both of its lists is the slow part on a large
+    // structure. Whole numbers, so the sums do not depend on the split.
+    BuildThreads threads(surfaceBuildThreads());
+    std::vector<SurfaceCounts> part(size_t(threads.count()));
+    threads.forEach(0, int64_t(atoms.size()), 1024, [&](int thread, int64_t a) {
+        SurfaceCounts& c = part[size_t(thread)];
+        const Atom* atom = atoms[size_t(a)];
         if (!atom->imWater && atom->element != "H")
             ++c.heavy;
         const int me = atom->positionInOriginalList;
@@ -27,6 +32,17 @@ SurfaceCounts countSurface(const Protein& protein)
         c.vertices += v;
         for (int i = 0; i < v; ++i)
             c.extraLinks += atom->intersectionPoints[i]->extraPointCount.load(std::memory_order_acquire);
+    });
+    SurfaceCounts c;
+    c.atoms = int64_t(atoms.size());
+    c.cells = protein.cellCount;
+    c.boundaryCells = protein.boundaryCellCount;
+    for (const SurfaceCounts& p : part) {
+        c.heavy += p.heavy;
+        c.pairs += p.pairs;
+        c.cones += p.cones;
+        c.vertices += p.vertices;
+        c.extraLinks += p.extraLinks;
     }
     return c;
 }
