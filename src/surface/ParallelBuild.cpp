@@ -400,6 +400,9 @@ void parallelShading(Protein& protein, ProgressWindow& window)
     const int threadCount = protein.surfaceStore && protein.surfaceStore->build ? protein.surfaceStore->build->threads
                                                                                 : surfaceBuildThreads();
     BuildThreads threads(threadCount);
+    // Every atom's element is asked about by each atom near it: once per atom is enough.
+    std::vector<uint8_t> hydrogen(static_cast<size_t>(n));
+    threads.forEach(0, n, 4096, [&](int, int64_t i) { hydrogen[size_t(i)] = protein.theListPtr[i]->element == "H"; });
     // In slices, so that the bar moves; a step for every atom whose index is a multiple of 10.
     const int slice = std::max(1000, n / 20);
     for (int from = 0; from < n; from += slice) {
@@ -408,9 +411,10 @@ void parallelShading(Protein& protein, ProgressWindow& window)
             thread_local std::vector<int32_t> candidates;
             Atom* A = protein.theListPtr[i];
             candidates.clear();
-            if (A->element != "H")
+            if (!hydrogen[size_t(i)])
                 forEachCandidate(protein, A, [&](const Atom*, int k) { candidates.push_back(k); });
-            chooseShadingNeighbours(*A, protein.theListPtr, candidates.data(), int(candidates.size()));
+            chooseShadingNeighbours(*A, protein.theListPtr, candidates.data(), int(candidates.size()),
+                                    hydrogen.data());
         });
         for (int i = from; i < to; ++i)
             if (i % 10 == 0)

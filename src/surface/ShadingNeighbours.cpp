@@ -36,7 +36,8 @@ void SuperAtom::calculateClosestAtoms(Atom** theListPtr, int /*size*/)
     chooseShadingNeighbours(*this, theListPtr, friendList.data(), int(friendList.size()));
 }
 
-void chooseShadingNeighbours(SuperAtom& atom, Atom* const* theListPtr, const int32_t* candidates, int n)
+void chooseShadingNeighbours(SuperAtom& atom, Atom* const* theListPtr, const int32_t* candidates, int n,
+                             const uint8_t* hydrogen)
 {
     // Reused per thread: the table is short, but an allocation per atom is not.
     thread_local std::vector<DistanceInfo> table;
@@ -44,7 +45,7 @@ void chooseShadingNeighbours(SuperAtom& atom, Atom* const* theListPtr, const int
     for (int i = 0; i < n; ++i) {
         const int index = candidates[i];
         const Atom* other = theListPtr[index];
-        if (other->element == "H")
+        if (hydrogen ? hydrogen[index] != 0 : other->element == "H")
             continue;
         const float d2 = atom.myLocalPosition.squaredEuclideanDistance(other->myLocalPosition);
         if (d2 < 1500.0f)

@@ -42,8 +42,10 @@ protected:
 // The vertex pass of atom (coneNeighbourIDs made, cones and intersecting atoms complete).
 void vertexPass(SuperAtom& atom, Atom* const* theListPtr, VertexSink& sink);
 
-// The shading neighbours of atom from its candidates in the order given (the friend-list order).
-void chooseShadingNeighbours(SuperAtom& atom, Atom* const* theListPtr, const int32_t* candidates, int n);
+// The shading neighbours of atom from its candidates in the order given (the friend-list order). hydrogen, when
+// given, says by file index which atoms are hydrogens, in place of comparing their element names.
+void chooseShadingNeighbours(SuperAtom& atom, Atom* const* theListPtr, const int32_t* candidates, int n,
+                             const uint8_t* hydrogen = nullptr);
 
 // The parallel build. prepare runs in the load pass after the boundary cells are known and is false when the
 // build must take the per-cell path (an intersecting-atom list would overflow); then nothing was changed.
