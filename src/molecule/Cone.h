@@ -1,5 +1,7 @@
 // Intersection circle of two inflated spheres, seen from one of them; the pair points at each other.
 #pragma once
+#include <cmath>
+
 #include "geometry/Vector3d.h"
 
 class Atom;
@@ -18,8 +20,16 @@ public:
     Cone(Atom* owner, Cone* neighbour, Vector3d baseCentre, Vector3d apex, float radius);
     ~Cone() = default;
 
-    // Bit for bit what a stored field would hold. Unit vector from baseCentre toward the owner's centre:
-    Vector3d axis() const { return Vector3d::normalize(apex - baseCentre); }
+    // Bit for bit what a stored field would hold. Unit vector from baseCentre toward the owner's centre: the
+    // negated apexToBase (the same differences with their signs turned, over the same length), except where a
+    // component is zero (its sign would differ) or not finite.
+    Vector3d axis() const
+    {
+        const Vector3d& t = apexToBase;
+        if (t.x != 0.0f && t.y != 0.0f && t.z != 0.0f && std::isfinite(t.x + t.y + t.z))
+            return -t;
+        return Vector3d::normalize(apex - baseCentre);
+    }
     // Distance from the apex to the circle's plane, and its negative (each dot product a float, the difference in
     // double).
     float baseDistance() const { return distanceAlong(apexToBase); }
