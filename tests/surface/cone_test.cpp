@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "SurfaceFixtures.h"
 
@@ -53,6 +56,48 @@ TEST(Intersections, EqualSpheresMeetInAPairedCircleAtTheMidpoint)
     EXPECT_FALSE(A.checkConesExistence(0));
     EXPECT_EQ(A.findConeCentreWithThisNeighbour(7, found), Vector3d(-6, -6, -6));
     EXPECT_FALSE(found);
+}
+
+// The fields a cone works out when read are, to the bit, what the constructor's formulas give: the sign of a
+// zero component included.
+TEST(Intersections, WorkedOutConeFieldsAreTheFormulasToTheBit)
+{
+    auto bits = [](const Vector3d& v) {
+        uint32_t b[3];
+        std::memcpy(b, &v, sizeof b);
+        return std::vector<uint32_t>(b, b + 3);
+    };
+    auto bitsOf = [](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    };
+    const struct {
+        Vector3d apex, base;
+        const char* what;
+    } cases[] = {
+        {{1.25f, -3.5f, 7.125f}, {4.0f, 2.0f, -1.0f}, "general"},
+        {{0, 0, 0}, {10, 0, 0}, "along x: two zero components"},
+        {{3, 5, 0}, {3, -2, 0}, "along y"},
+        {{-0.0f, 2, 1}, {0.0f, 2, -4}, "differences of signed zeros"},
+        {{2, 2, 2}, {2, 2, 2}, "apex on the circle's centre: a zero vector"},
+        {{1e-30f, 0, 0}, {0, 0, 0}, "tiny"},
+    };
+    Atom owner(Vector3d(), Vector3d(), "", 1.0f, 0, "C", "1", "ALA", "A");
+    for (const auto& c : cases) {
+        owner.myLocalPosition = c.apex;
+        const Cone cone(&owner, nullptr, c.base, c.apex, 2.0f);
+        EXPECT_EQ(bits(cone.axis()), bits(Vector3d::normalize(c.apex - c.base))) << c.what;
+        EXPECT_EQ(bits(cone.apexToBase), bits(Vector3d::normalize(c.base - c.apex))) << c.what;
+        const Vector3d t = cone.apexToBase, back = -t;
+        EXPECT_EQ(bitsOf(cone.baseDistance()),
+                  bitsOf(float(double(Vector3d::dotProduct(t, c.base)) - double(Vector3d::dotProduct(t, c.apex)))))
+            << c.what;
+        EXPECT_EQ(bitsOf(cone.reverseBaseDistance()),
+                  bitsOf(float(double(Vector3d::dotProduct(back, c.base)) -
+                               double(Vector3d::dotProduct(back, c.apex)))))
+            << c.what;
+    }
 }
 
 TEST(Intersections, PairWithoutARealCircleGetsNoCone)
