@@ -27,9 +27,19 @@ if(TESSOMAR_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A file that includes Qt spends most of its compile parsing Qt: the Qt libraries of ours and the Qt tests get a
+# precompiled header of the widget and standard headers they use. None of these headers pulls in an OpenGL header,
+# so <GL/glew.h> still comes before gl.h in every file.
+set(TESSOMAR_QT_PRECOMPILED
+  <QApplication> <QCheckBox> <QDialog> <QGroupBox> <QLabel> <QLineEdit> <QMessageBox> <QPointer> <QPushButton>
+  <QString> <QTimer> <QWidget> <QWindow> <functional> <memory> <optional> <string> <vector>)
+
 # tessomar_library(name SOURCES ... LIBS ...)
 function(tessomar_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC tessomar_options ${ARG_LIBS})
+  if(ARG_LIBS MATCHES "Qt6::(Widgets|Gui)")
+    target_precompile_headers(${name} PRIVATE ${TESSOMAR_QT_PRECOMPILED})
+  endif()
 endfunction()

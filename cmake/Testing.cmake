@@ -5,16 +5,48 @@
 set(TESSOMAR_TEST_DATA ${CMAKE_SOURCE_DIR}/tests/data)
 include(${CMAKE_SOURCE_DIR}/cmake/SharedPdb.cmake)
 
-function(tessomar_test name)
-  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE tessomar_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+# The settings every test file is compiled with.
+function(_tessomar_test_settings target)
+  target_link_libraries(${target} PRIVATE tessomar_options GTest::gtest)
   # Shared test helpers: #include "support/ScratchDir.h" and the like.
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${target} PRIVATE
     TESSOMAR_TEST_DATA="${TESSOMAR_TEST_DATA}"
     TESSOMAR_SHARED_PDB="${TESSOMAR_SHARED_PDB}"
     TESSOMAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Position-independent like the Qt tests (Qt asks for -fPIC), so that one precompiled header serves them all.
+  # Outside Debug, test files are compiled lightly (line tables are enough for failure and sanitizer stacks);
+  # the code under test keeps the build type's own flags.
+  target_compile_options(${target} PRIVATE -fPIC "$<$<NOT:$<CONFIG:Debug>>:-O1;-g1>")
+  # GCC 12 reports its own std::string false positives (memcpy in char_traits.h) once the standard headers come
+  # from a precompiled header; the program's code keeps these warnings.
+  target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+endfunction()
+
+# GoogleTest and the standard headers are most of what a test file parses: one precompiled header for every test,
+# made once per build.
+set(_test_precompiled
+  <gtest/gtest.h> <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <filesystem> <fstream>
+  <functional> <map> <memory> <mutex> <optional> <set> <sstream> <string> <string_view> <thread> <vector>)
+add_library(tessomar_test_pch OBJECT ${CMAKE_SOURCE_DIR}/tests/support/Precompiled.cpp)
+_tessomar_test_settings(tessomar_test_pch)
+target_precompile_headers(tessomar_test_pch PRIVATE ${_test_precompiled})
+# The Qt tests' one: the same with Qt's widget headers.
+add_library(tessomar_qt_test_pch OBJECT ${CMAKE_SOURCE_DIR}/tests/support/Precompiled.cpp)
+_tessomar_test_settings(tessomar_qt_test_pch)
+target_link_libraries(tessomar_qt_test_pch PRIVATE Qt6::Widgets)
+target_precompile_headers(tessomar_qt_test_pch PRIVATE ${_test_precompiled} ${TESSOMAR_QT_PRECOMPILED})
+
+function(tessomar_test name)
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  _tessomar_test_settings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_LIBS MATCHES "Qt6::")
+    target_precompile_headers(${name} REUSE_FROM tessomar_qt_test_pch)
+  else()
+    target_precompile_headers(${name} REUSE_FROM tessomar_test_pch)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
   # Labels are set by a file of our own that CTest reads after the discovered tests: a list of labels does not
   # survive being passed through gtest_discover_tests' PROPERTIES (only the first one would arrive).

@@ -68,16 +68,19 @@ TESSOMAR_BUILD_TARGET=tessomar_fuzzers build fuzzers build-fuzz -DCMAKE_BUILD_TY
   -DTESSOMAR_FUZZ=ON -DTESSOMAR_TESTS=OFF -DTESSOMAR_BENCH=OFF -DTESSOMAR_FUZZ_SECONDS="$fuzz_seconds"
 stage "fuzzers-${fuzz_seconds}s-each" ctest_quiet --test-dir build-fuzz --output-on-failure -j"$jobs"
 
+# Line tables only (-g1): enough for every stack a failure or a sanitizer prints, and a third less to compile.
 echo "== build: address,undefined"
-build address,undefined build-asan "${configure[@]}" -DCMAKE_BUILD_TYPE=Debug -DTESSOMAR_SANITIZE=address,undefined -DTESSOMAR_BENCH=OFF
+build address,undefined build-asan "${configure[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+  -DTESSOMAR_SANITIZE=address,undefined -DTESSOMAR_BENCH=OFF
 stage tests-address-undefined ctest_quiet --display --test-dir build-asan --output-on-failure -j"$jobs"
 
 echo "== build: thread"
-build thread build-tsan "${configure[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSOMAR_SANITIZE=thread -DTESSOMAR_BENCH=OFF
+build thread build-tsan "${configure[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DTESSOMAR_SANITIZE=thread -DTESSOMAR_BENCH=OFF
 stage tests-thread ctest_quiet --display --test-dir build-tsan --output-on-failure -j"$jobs"
 
 echo "== build: release"
-build release build "${configure[@]}"
+build release build "${configure[@]}" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
 status=0
 for i in "${!pids[@]}"; do
