@@ -39,7 +39,7 @@ target_precompile_headers(tessomar_qt_test_pch PRIVATE ${_test_precompiled} ${TE
 
 function(tessomar_test name)
   cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/LineBufferedOutput.cpp)
   _tessomar_test_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(ARG_LIBS MATCHES "Qt6::")
