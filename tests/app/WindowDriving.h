@@ -2,6 +2,7 @@
 // Qt's own file dialog, and the scripted hand that moves the probe into the cube and against the surface.
 #pragma once
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -42,25 +44,35 @@ D* shownWindow()
     return nullptr;
 }
 
-// Types the path into Qt's own file dialog, as a user would, and confirms; the dialog may still be reading
-// its folder when it opens, so the typing is repeated until the dialog has taken the path.
-inline void typeInto(QFileDialog* d, const QString& path, int attempts)
+// Types the path into Qt's own file dialog, as a user would, and confirms. The dialog may still be reading its
+// folder, or not yet be shown, when it is found, so the typing is repeated until the dialog has taken the path;
+// after a minute the dialog is cancelled, so that the step fails (no file) instead of waiting for ever.
+inline void typeInto(QFileDialog* d, const QString& path, QDeadlineTimer deadline)
 {
     QPointer<QFileDialog> dialog(d);
-    QTimer::singleShot(100, [dialog, path, attempts] {
-        if (!dialog || !dialog->isVisible())
+    QTimer::singleShot(100, [dialog, path, deadline] {
+        if (!dialog)
             return;
-        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
-        static_cast<QDialog&>(*dialog).accept();
-        if (dialog && dialog->isVisible() && attempts > 1)
-            typeInto(dialog, path, attempts - 1);
+        if (dialog->isVisible()) {
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+            static_cast<QDialog&>(*dialog).accept();
+            if (!dialog || !dialog->isVisible())
+                return;
+        }
+        if (deadline.hasExpired()) {
+            std::fprintf(stderr, "typeInto: the file dialog did not take %s\n", qPrintable(path));
+            dialog->reject();
+            return;
+        }
+        typeInto(dialog, path, deadline);
     });
 }
 
 // The next file dialog takes this path.
 inline void choosePath(const std::string& path)
 {
-    whenModal<QFileDialog>([path](QFileDialog& d) { typeInto(&d, QString::fromStdString(path), 20); });
+    whenModal<QFileDialog>(
+        [path](QFileDialog& d) { typeInto(&d, QString::fromStdString(path), QDeadlineTimer(60000)); });
 }
 
 // Hold at the workspace centre (the probe enters the cube), then push slowly into the screen and back, turning
