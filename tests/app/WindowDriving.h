@@ -16,22 +16,59 @@
 #include <functional>
 #include <string>
 
+#include "app/dialogs/MoveMessageBoxWithReset.h"
+#include "app/dialogs/SlowHapticErrorBox.h"
+
 namespace apptest {
 
-// Acts on the next modal dialog of type D once it is open (polled, so it also finds dialogs opened later).
+// Acts on the next modal dialog of type D once it is open (polled, so it also finds dialogs opened later). A wait
+// of over a minute is reported once, with what is open instead, so that a test stopped at its timeout says why.
 template <class D>
 void whenModal(std::function<void(D&)> act)
 {
     auto* poll = new QTimer;
     poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    QObject::connect(poll, &QTimer::timeout, [poll, act, waited = QDeadlineTimer(60000), reported = false]() mutable {
         if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget())) {
             poll->stop();
             poll->deleteLater();
             act(*d);
+        } else if (!reported && waited.hasExpired()) {
+            reported = true;
+            QWidget* modal = QApplication::activeModalWidget();
+            std::fprintf(stderr, "whenModal: no %s after a minute; the active modal widget is %s \"%s\"\n",
+                         D::staticMetaObject.className(), modal ? modal->metaObject()->className() : "none",
+                         modal ? qPrintable(modal->windowTitle()) : "");
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    std::fprintf(stderr, "  shown: %s \"%s\"\n", w->metaObject()->className(),
+                                 qPrintable(w->windowTitle()));
         }
     });
     poll->start();
+}
+
+// The device warnings answered OK, as a user would, and printed: on a loaded machine the servo loop can fall
+// behind and the program warns, as it should, over whatever a test about something else has open.
+inline QTimer* answerDeviceWarnings(QObject* owner)
+{
+    auto* poll = new QTimer(owner);
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (auto* box = qobject_cast<Qen::MoveMessageBoxWithReset*>(w)) {
+                std::printf("device warning answered OK: %s\n", qPrintable(box->messageLabel()->text()));
+                box->okButton()->click();
+            } else if (auto* slow = qobject_cast<Qen::SlowHapticErrorBox*>(w)) {
+                std::printf("slow servo warning answered OK\n");
+                slow->okButton()->click();
+            }
+        }
+    });
+    poll->start();
+    return poll;
 }
 
 // The visible top-level window of type D, or null: for windows shown without a modal loop of their own.

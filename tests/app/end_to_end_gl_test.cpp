@@ -72,6 +72,7 @@ TEST(EndToEnd, OpenTouchRecordSaveReopenExit)
     if (!w.OpenGL || !w.OpenGL->hasContext())
         TESSOMAR_UNAVAILABLE("no GL context for the view");
     ASSERT_TRUE(showForPictures(w));
+    apptest::answerDeviceWarnings(&w);
 
     // The probe radius before the first open.
     whenModal<MyNamespace::InputDialog>([](MyNamespace::InputDialog& d) {
