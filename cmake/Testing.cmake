@@ -37,9 +37,12 @@ _tessomar_test_settings(tessomar_qt_test_pch)
 target_link_libraries(tessomar_qt_test_pch PRIVATE Qt6::Widgets)
 target_precompile_headers(tessomar_qt_test_pch PRIVATE ${_test_precompiled} ${TESSOMAR_QT_PRECOMPILED})
 
+# Compiled once, linked into every test.
+add_library(tessomar_line_buffered OBJECT ${CMAKE_SOURCE_DIR}/tests/support/LineBufferedOutput.cpp)
+
 function(tessomar_test name)
   cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/LineBufferedOutput.cpp)
+  add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:tessomar_line_buffered>)
   _tessomar_test_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(ARG_LIBS MATCHES "Qt6::")
