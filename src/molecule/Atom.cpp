@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "molecule/Cone.h"
+#include "molecule/GrowToFullSize.h"
 #include "molecule/IntersectionPoint.h"
 #include "molecule/Text.h"
 
@@ -45,15 +46,8 @@ void SuperAtom::appendIntersectionPoint(IntersectionPoint* point)
 {
     const int n = intersectionPointCount.load(std::memory_order_relaxed);
     if (n >= pointCapacity) {
-        // A full-size array of its own; an earlier one (pooled, sized exactly) stays valid for readers.
-        IntersectionPoint** grown = new IntersectionPoint*[kMaxIntersections]();
-        for (int i = 0; i < n; ++i)
-            grown[i] = intersectionPoints[i];
-        if (ownsPointArray)
-            delete[] intersectionPoints;
-        intersectionPoints = grown;
+        intersectionPoints = growToFullSize(intersectionPoints, n, kMaxIntersections, ownsPointArray);
         pointCapacity = kMaxIntersections;
-        ownsPointArray = true;
     }
     intersectionPoints[n] = point;
     intersectionPointCount.store(n + 1, std::memory_order_release);

@@ -5,6 +5,7 @@
 
 #include "molecule/Atom.h"
 #include "molecule/Cone.h"
+#include "molecule/GrowToFullSize.h"
 #include "surface/CapacityStop.h"
 #include "surface/SphereCircle.h"
 #include "surface/SurfaceBuild.h"
@@ -69,15 +70,8 @@ void SuperAtom::addToMyIntersections(int newPosition)
         return;
     }
     if (c >= intersectingCapacity) {
-        // A full-size array of its own; an earlier one (pooled, sized exactly) stays valid for readers.
-        int32_t* grown = new int32_t[kMaxIntersections];
-        for (int i = 0; i < c; ++i)
-            grown[i] = intersectingAtoms[i];
-        if (ownsIntersectingArray)
-            delete[] intersectingAtoms;
-        intersectingAtoms = grown;
+        intersectingAtoms = growToFullSize(intersectingAtoms, c, kMaxIntersections, ownsIntersectingArray);
         intersectingCapacity = kMaxIntersections;
-        ownsIntersectingArray = true;
     }
     intersectingAtoms[c] = newPosition;
     intersectingAtomCount.store(c + 1, std::memory_order_release);

@@ -3,6 +3,7 @@
 
 #include "molecule/Atom.h"
 #include "molecule/Cone.h"
+#include "molecule/GrowToFullSize.h"
 #include "molecule/IntersectionPoint.h"
 #include "surface/AtomMarks.h"
 #include "surface/CapacityStop.h"
@@ -74,15 +75,8 @@ void IntersectionPoint::addExtraPoint(IntersectionPoint* newPoint)
     }
     IntersectionPoint** extra = extraPoints.load(std::memory_order_relaxed);
     if (n >= extraPointCapacity) {
-        // Full size at once; an earlier array (pooled, sized exactly) stays valid for readers.
-        IntersectionPoint** grown = new IntersectionPoint*[kMaxExtraPoints]();
-        for (int i = 0; i < n; ++i)
-            grown[i] = extra[i];
-        if (ownsExtraPoints)
-            delete[] extra;
-        extra = grown;
+        extra = growToFullSize(extra, n, kMaxExtraPoints, ownsExtraPoints);
         extraPointCapacity = kMaxExtraPoints;
-        ownsExtraPoints = true;
     }
     extra[n] = newPoint;
     extraPoints.store(extra, std::memory_order_release);
