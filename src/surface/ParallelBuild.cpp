@@ -120,27 +120,36 @@ struct NearSphere {
     float radius;
 };
 
-// coneBuried over copies of the list's centres and radii: the same arithmetic, without a walk to each atom.
+// coneBuried over copies of the list's centres and radii: the same arithmetic, without a walk to each atom. The
+// answer does not depend on the order the spheres are tried in, so the one that buried the cone before (at hint,
+// when it is among the first n) goes first: an atom's neighbouring cones tend to be buried by the same sphere.
 bool buriedAmong(const Vector3d& atomCentre, int me, const int32_t* L, const NearSphere* near, int n,
-                 const Cone& cone)
+                 const Cone& cone, int& hint)
 {
     const Vector3d u = Vector3d::normalize(atomCentre - cone.baseCentre);
     const Vector3d axis = cone.axis();
     const int p = (cone.neighbour && cone.neighbour->owner) ? cone.neighbour->owner->positionInOriginalList : -1;
-    for (int i = 0; i < n; ++i) {
+    auto buries = [&](int i) {
         const int k = L[i];
         if (k == me || k == p)
-            continue;
+            return false;
         const NearSphere& K = near[i];
         const double d = double(Vector3d::dotProduct(axis, cone.baseCentre - K.centre));
         if (!(std::fabs(d) < double(K.radius)))
-            continue;
+            return false;
         const Vector3d cK = K.centre + u * float(d);
         const float rK = float(std::sqrt(double(K.radius) * double(K.radius) - d * d));
         const double delta = double(cone.radius) - double(rK);
-        if (double(cone.baseCentre.squaredEuclideanDistance(cK)) <= delta * delta)
+        return double(cone.baseCentre.squaredEuclideanDistance(cK)) <= delta * delta;
+    };
+    const int first = hint < n ? hint : -1;
+    if (first >= 0 && buries(first))
+        return true;
+    for (int i = 0; i < n; ++i)
+        if (i != first && buries(i)) {
+            hint = i;
             return true;
-    }
+        }
     return false;
 }
 
@@ -160,6 +169,7 @@ void buildCones(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
         near[size_t(i)] = {atoms[L[i]]->myLocalPosition, atoms[L[i]]->radius};
     uint8_t* kept = s.pairKept.data() + s.pairOffset[size_t(me)];
     made.clear();
+    int hint1 = 0, hint2 = 0;
     for (int j = 0; j < own; ++j) {
         Atom* B = atoms[L[e + j]];
         kept[j] = 0;
@@ -171,8 +181,8 @@ void buildCones(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
         c1.neighbour = &c2;
         // The list as it stood when the pair was found: up to and including B.
         const int n = e + j + 1;
-        if (buriedAmong(X->myLocalPosition, me, L, near.data(), n, c1) &&
-            buriedAmong(X->myLocalPosition, me, L, near.data(), n, c2))
+        if (buriedAmong(X->myLocalPosition, me, L, near.data(), n, c1, hint1) &&
+            buriedAmong(X->myLocalPosition, me, L, near.data(), n, c2, hint2))
             continue;
         kept[j] = 1;
         made.push_back(c1);

@@ -1,4 +1,5 @@
 // Surface vertices: the points where three inflated spheres meet outside every other sphere, and their wedges.
+#include <algorithm>
 #include <cmath>
 
 #include "molecule/Atom.h"
@@ -11,8 +12,8 @@
 #include "surface/SurfaceBuild.h"
 
 namespace {
-// Partners of the cones already passed in the running vertex pass (the earlier entries of coneNeighbourIDs).
-thread_local AtomMarks earlierPartners;
+// The atoms named by the running pass's vertices.
+thread_local AtomMarks inVertex;
 // Where the containment test last found a burying sphere: neighbouring candidates tend to be buried by the same
 // sphere, so the scan starts there. The answer does not depend on it.
 thread_local int containmentHint = 0;
@@ -150,7 +151,16 @@ struct Near {
 struct Burier {
     Vector3d centre;
     double containment;
+    double certain; // (radius - 0.001 - room)^2, or -1 for a sphere too small to be sure of
 };
+// Points that are surely buried are not worked out exactly. A pair's points are worked out in floats from the
+// pair's centres (w, h and l below); the same construction in doubles lands within kBuriedRoom of them (model
+// units, Angstrom x 10; more for far-out coordinates), and both lie on the cone's circle to within that, so long
+// as the circles' centres are kWellApartCentres apart and not much closer than a tenth of the circle's radius.
+// Closer than that, the direction between them is itself mostly rounding. A point kBuriedRoom inside a sphere is
+// then contained whichever way it is worked out.
+constexpr double kBuriedRoom = 0.05;
+constexpr float kWellApartCentres = 4.0f;
 } // namespace
 
 void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
@@ -178,31 +188,69 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
     // first: a point's neighbours tend to be buried by the same few. The answer does not depend on the order.
     thread_local std::vector<Burier> buriers;
     buriers.resize(size_t(neighbours));
-    for (int e = 0; e < neighbours; ++e)
-        buriers[size_t(e)] = {near[size_t(e)].centre, sq(double(near[size_t(e)].radius) - 0.001)};
+    // Every point of the pass lies in A's sphere, so the rounding of far-out coordinates is bounded by its extent.
+    const double extent = std::max({std::fabs(myLocalPosition.x), std::fabs(myLocalPosition.y),
+                                    std::fabs(myLocalPosition.z)}) +
+                          2.0 * double(A.radius);
+    const double room = kBuriedRoom + 1e-5 * extent;
+    for (int e = 0; e < neighbours; ++e) {
+        const double r = double(near[size_t(e)].radius) - 0.001;
+        buriers[size_t(e)] = {near[size_t(e)].centre, sq(r), r - room > 0.0 ? sq(r - room) : -1.0};
+    }
+    auto moveToFront = [](Burier* b, int i) {
+        if (i > 0) {
+            const Burier found = b[i];
+            std::copy_backward(b, b + i, b + i + 1);
+            b[0] = found;
+        }
+    };
     auto contained = [&](const Vector3d& P) {
         Burier* b = buriers.data();
         for (int i = 0; i < neighbours; ++i) {
             if (double(P.squaredEuclideanDistance(b[i].centre)) < b[i].containment) {
-                if (i > 0) {
-                    const Burier found = b[i];
-                    std::copy_backward(b, b + i, b + i + 1);
-                    b[0] = found;
-                }
+                moveToFront(b, i);
                 return true;
             }
         }
         return false;
     };
+    // Whether every point within room of (x, y, z) is contained.
+    auto surelyContained = [&](double x, double y, double z) {
+        Burier* b = buriers.data();
+        for (int i = 0; i < neighbours; ++i) {
+            if (sq(x - b[i].centre.x) + sq(y - b[i].centre.y) + sq(z - b[i].centre.z) < b[i].certain) {
+                moveToFront(b, i);
+                return true;
+            }
+        }
+        return false;
+    };
+    // Whether a point is a vertex: contained is the cheap test that turns nearly every point away, so it goes first.
+    auto isVertex = [&](const Vector3d& P) { return !contained(P) && isFinite(P); };
     auto addVertex = [&](const Vector3d& P, int J, int K, CapacityError full) {
-        if (contained(P) || !isFinite(P))
-            return;
         IntersectionPoint vertex(P, me, J, K, myLocalPosition, theListPtr[J]->myLocalPosition,
                                  theListPtr[K]->myLocalPosition);
         vertex.calculatePlanes();
+        inVertex.set(J);
+        inVertex.set(K);
         sink.add(vertex, full);
     };
+    // A vertex for the triple can exist only if its atoms are all named by some vertex; the pass's own vertices
+    // name three different atoms, the first of them A. A list that holds any other kind is always searched.
+    inVertex.begin();
+    bool namedVerticesOnly = true;
+    for (int i = 0, n = sink.count(); i < n; ++i) {
+        const IntersectionPoint& v = sink.at(i);
+        namedVerticesOnly = namedVerticesOnly && v.ID1 == me && v.ID2 >= 0 && v.ID3 >= 0 && v.ID2 != me &&
+                            v.ID3 != me && v.ID2 != v.ID3;
+        if (!namedVerticesOnly)
+            break;
+        inVertex.set(v.ID2);
+        inVertex.set(v.ID3);
+    }
     auto tripleKnown = [&](int J, int K) {
+        if (namedVerticesOnly && !(inVertex.test(J) && inVertex.test(K)))
+            return false;
         const int n = sink.count();
         for (int i = 0; i < n; ++i)
             if (sink.at(i).doIExist(me, J, K))
@@ -230,11 +278,17 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
         A.candidatePoint1 = m - t * float(l);
         A.candidatePoint2 = m + t * float(l);
     };
-    struct {
-        Vector3d base, w, cK, u;
+    // The atom keeps the points of the last pair that got as far as them, whether its circles cross or not.
+    struct Pair {
+        int e;
+        Vector3d w, cK;
+        float e2;
         double h, l;
-    } pending{};
-    bool havePending = false;
+    };
+    Pair last{};
+    Vector3d lastBase, lastU;
+    bool haveLast = false;
+    thread_local std::vector<Pair> crossing;
 
     int previous = -1; // list position of the partner of the cone before
     const SuperAtom::ConeRange list = A.publishedCones();
@@ -251,6 +305,12 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
         const double radiusJ = atomJ->radius;
         const Vector3d u = Vector3d::normalize(myLocalPosition - C->baseCentre);
         const Vector3d axis = C->axis(), base = C->baseCentre;
+        const float a = C->radius;
+        // A circle found to lie, with room to spare, inside one of the spheres has all its points buried. The
+        // pairs are gathered first and their points worked out after: a vertex of one pair never names the atoms
+        // of another pair of the same cone, so tripleKnown answers the same before them.
+        bool circleBuried = false;
+        crossing.clear();
         for (int e = 0; e < neighbours; ++e) {
             const int K = intersectingAtoms[e];
             if (K == J || earlierPartner[size_t(e)])
@@ -271,37 +331,62 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
 
             // Two circles in the plane of C's circle: C's own and the one K's sphere cuts there.
             const double rK = std::sqrt(sq(atomK->radius) - d * d);
-            const float a = C->radius;
             const Vector3d cK = atomK->myLocalPosition + u * float(d);
-            if (double(C->baseCentre.squaredEuclideanDistance(cK)) <= sq(double(a) - double(float(rK))))
-                continue; // one circle lies within the other
+            const double apart = double(C->baseCentre.squaredEuclideanDistance(cK));
+            if (apart <= sq(double(a) - double(float(rK)))) {
+                // One circle lies within the other; C's within K's, far enough from K's sphere, buries C.
+                circleBuried = circleBuried || sq(std::sqrt(apart) + double(a) + room) + d * d <
+                                                   sq(double(k.radius) - 0.001);
+                continue;
+            }
             const Vector3d w = cK - C->baseCentre;
             const float e2 = w.size();
             const double h = (sq(e2) - sq(rK) + sq(a)) / (2.0 * double(e2));
             const double l = std::sqrt(sq(a) - h * h);
-            if (!(l > 0.0)) {
-                // Tangent circles, or circles that do not meet (NaN): no vertex, and the candidate points are
-                // worked out only if no later pair replaces them.
-                pending = {C->baseCentre, w, cK, u, h, l};
-                havePending = true;
-                continue;
+            last = {e, w, cK, e2, h, l};
+            lastBase = base;
+            lastU = u;
+            haveLast = true;
+            // Tangent circles, or circles that do not meet (NaN): no vertex.
+            if (l > 0.0)
+                crossing.push_back(last);
+        }
+        const float wellApart = std::max(kWellApartCentres, 0.1f * a);
+        for (const Pair& p : crossing) {
+            if (p.e2 >= wellApart) {
+                if (circleBuried)
+                    continue;
+                // The points in doubles: base + w h/e2 -+ t l, t = (w x u)/e2.
+                const double wx = p.w.x, wy = p.w.y, wz = p.w.z;
+                const double along = p.h / double(p.e2), across = p.l / double(p.e2);
+                const double mx = base.x + wx * along, my = base.y + wy * along, mz = base.z + wz * along;
+                const double tx = (wy * u.z - wz * u.y) * across, ty = (wz * u.x - wx * u.z) * across,
+                             tz = (wx * u.y - wy * u.x) * across;
+                if (surelyContained(mx - tx, my - ty, mz - tz) && surelyContained(mx + tx, my + ty, mz + tz))
+                    continue;
             }
-            havePending = false;
-            candidates(C->baseCentre, w, cK, u, h, l);
+            candidates(base, p.w, p.cK, u, p.h, p.l);
+            const bool first = isVertex(A.candidatePoint1), second = isVertex(A.candidatePoint2);
+            if (!first && !second)
+                continue;
             // With K coincident with A or J (duplicate atoms) the two circles are one, and rounding alone makes
             // them "cross" anywhere: no vertex comes from a pair that has no circle of its own.
-            if (circleWithA[size_t(e)] < 0)
-                circleWithA[size_t(e)] =
+            const int K = intersectingAtoms[p.e];
+            const Atom* atomK = theListPtr[K];
+            if (circleWithA[size_t(p.e)] < 0)
+                circleWithA[size_t(p.e)] =
                     circleOfSpheres(myLocalPosition, A.radius, atomK->myLocalPosition, atomK->radius).real ? 1 : 0;
-            if (!circleWithA[size_t(e)] ||
+            if (!circleWithA[size_t(p.e)] ||
                 !circleOfSpheres(atomJ->myLocalPosition, atomJ->radius, atomK->myLocalPosition, atomK->radius).real)
                 continue;
-            addVertex(A.candidatePoint1, J, K, CapacityError::FirstVertex);
-            addVertex(A.candidatePoint2, J, K, CapacityError::SecondVertex);
+            if (first)
+                addVertex(A.candidatePoint1, J, K, CapacityError::FirstVertex);
+            if (second)
+                addVertex(A.candidatePoint2, J, K, CapacityError::SecondVertex);
         }
     }
-    if (havePending)
-        candidates(pending.base, pending.w, pending.cK, pending.u, pending.h, pending.l);
+    if (haveLast)
+        candidates(lastBase, last.w, last.cK, lastU, last.h, last.l);
 }
 
 bool SuperAtom::checkPointExistence(int possibleAtom1, int possibleAtom2) const
