@@ -63,6 +63,7 @@ struct SurfaceBuildState {
     std::vector<int32_t> workerCellEnd; // per worker cell, the rank after its last atom
     // Per atom: entries of its intersecting-atom list that come from atoms taken before it.
     std::vector<int32_t> earlier;
+    bool overflow = false; // some intersecting-atom list would overflow
     // Per atom, whether each pair with an atom it found itself (list entries from `earlier` on) has cones, and its
     // cone pairs, two by two (its own cone, then the partner's), for the pairs that have them in list order.
     std::vector<int64_t> pairOffset;

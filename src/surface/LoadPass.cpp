@@ -41,8 +41,9 @@ bool Protein::initialLoop(ProgressWindow& initProcessWind)
         initProcessWind.setPBarMax(int(double(float(n)) / 10.0 + double(float(boundaryCellCount))));
         initProcessWind.setPBarStep(1);
         initProcessWind.setPBarValue(1);
-        const bool parallel = prepareParallelBuild(*this);
+        prepareParallelBuild(*this);
         calculateIntersectionsGrid(myList, initProcessWind);
+        const bool parallel = completeParallelBuild(*this);
 
         if (parallel) {
             parallelLoadPass(*this, initProcessWind);
@@ -64,7 +65,7 @@ bool Protein::initialLoop(ProgressWindow& initProcessWind)
 void Protein::calculateIntersectionsGrid(const std::vector<Atom*>& /*theList*/, ProgressWindow& initProcessWind)
 {
     // The candidates (the atoms sharing a cell) are walked once per atom to choose its shading neighbours; they
-    // are not kept, so friendList stays empty.
+    // are not kept, so friendList stays empty. A parallel build makes the intersecting-atom lists on the way.
     parallelShading(*this, initProcessWind);
 }
 

@@ -299,11 +299,11 @@ int64_t grainFor(int64_t n, int threads) { return std::clamp<int64_t>(n / (int64
 
 } // namespace
 
-bool prepareParallelBuild(Protein& protein)
+void prepareParallelBuild(Protein& protein)
 {
     const int n = int(protein.myList.size());
     if (n == 0 || !protein.gridCells)
-        return false;
+        return;
     SurfaceStore& store = *protein.surfaceStore;
     auto state = std::make_unique<SurfaceBuildState>();
     SurfaceBuildState& s = *state;
@@ -344,52 +344,103 @@ bool prepareParallelBuild(Protein& protein)
                     s.workerCellEnd.push_back(int32_t(s.order.size()));
                 }
             }
-    // An atom listed in a cell no pass reaches (none in a grid with its margin) would be left as it is.
-    const int64_t ranked = int64_t(s.order.size());
-
+    // An atom listed in a cell no pass reaches (none in a grid with its margin) is left as it is: it has no rank.
     store.arenas.clear();
     for (int t = 0; t < s.threads; ++t)
         store.arenas.push_back(std::make_unique<Arena>());
 
-    // Each atom's intersecting-atom list, complete: the atoms taken before it in their order, then its own finds.
     s.earlier.assign(size_t(n), 0);
-    std::atomic<bool> overflow{false};
-    {
-        BuildThreads threads(s.threads);
-        threads.forEach(0, ranked, grainFor(ranked, s.threads), [&](int thread, int64_t r) {
-            thread_local std::vector<int32_t> before, own;
-            Atom* X = protein.theListPtr[s.order[size_t(r)]];
-            before.clear();
-            own.clear();
-            forEachCandidate(protein, X, [&](const Atom* B, int k) {
-                if (!X->sphereToSphereIntersection(&B->myLocalPosition, B->radius))
-                    return;
-                const int rk = s.rank[size_t(k)];
-                (rk >= 0 && rk < r ? before : own).push_back(k);
-            });
-            std::sort(before.begin(), before.end(),
-                      [&](int32_t a, int32_t b) { return s.rank[size_t(a)] < s.rank[size_t(b)]; });
-            const size_t total = before.size() + own.size();
-            if (total >= size_t(SuperAtom::kMaxIntersections)) {
-                overflow.store(true, std::memory_order_relaxed);
-                return;
-            }
-            int32_t* list = arenaOf(protein, thread).array<int32_t>(total);
-            std::copy(before.begin(), before.end(), list);
-            std::copy(own.begin(), own.end(), list + before.size());
-            X->intersectingAtoms = list;
-            X->intersectingCapacity = int32_t(total);
-            X->surfacePooled = true;
-            s.earlier[size_t(X->positionInOriginalList)] = int32_t(before.size());
-        });
+    store.build = std::move(state);
+}
+
+namespace {
+
+// Atom X's intersecting-atom list, complete, from its candidates: the atoms taken before it in their order, then
+// its own finds in the candidates' order. False when the list would overflow.
+bool buildIntersectingList(Protein& protein, SurfaceBuildState& s, int thread, Atom* X, const int32_t* candidates,
+                           int count)
+{
+    thread_local std::vector<int32_t> before, own;
+    const int r = s.rank[size_t(X->positionInOriginalList)];
+    before.clear();
+    own.clear();
+    for (int c = 0; c < count; ++c) {
+        const int k = candidates[c];
+        const Atom* B = protein.theListPtr[k];
+        if (!X->sphereToSphereIntersection(&B->myLocalPosition, B->radius))
+            continue;
+        const int rk = s.rank[size_t(k)];
+        (rk >= 0 && rk < r ? before : own).push_back(k);
     }
-    if (overflow.load()) {
+    std::sort(before.begin(), before.end(), [&](int32_t a, int32_t b) { return s.rank[size_t(a)] < s.rank[size_t(b)]; });
+    const size_t total = before.size() + own.size();
+    if (total >= size_t(SuperAtom::kMaxIntersections))
+        return false;
+    int32_t* list = arenaOf(protein, thread).array<int32_t>(total);
+    std::copy(before.begin(), before.end(), list);
+    std::copy(own.begin(), own.end(), list + before.size());
+    X->intersectingAtoms = list;
+    X->intersectingCapacity = int32_t(total);
+    X->surfacePooled = true;
+    s.earlier[size_t(X->positionInOriginalList)] = int32_t(before.size());
+    return true;
+}
+
+} // namespace
+
+void parallelShading(Protein& protein, ProgressWindow& window)
+{
+    const int n = int(protein.myList.size());
+    SurfaceBuildState* build = protein.surfaceStore ? protein.surfaceStore->build.get() : nullptr;
+    const int threadCount = build ? build->threads : surfaceBuildThreads();
+    BuildThreads threads(threadCount);
+    // Every atom's element is asked about by each atom near it: once per atom is enough.
+    std::vector<uint8_t> hydrogen(static_cast<size_t>(n));
+    threads.forEach(0, n, 4096, [&](int, int64_t i) { hydrogen[size_t(i)] = protein.theListPtr[i]->element == "H"; });
+    // The candidates (the atoms sharing a cell) are walked once per atom, for its shading neighbours and, in a
+    // parallel build, its intersecting-atom list.
+    std::atomic<bool> overflow{false};
+    // In slices, so that the bar moves; a step for every atom whose index is a multiple of 10.
+    const int slice = std::max(1000, n / 20);
+    for (int from = 0; from < n; from += slice) {
+        const int to = std::min(n, from + slice);
+        threads.forEach(from, to, 64, [&](int thread, int64_t i) {
+            thread_local std::vector<int32_t> candidates;
+            Atom* A = protein.theListPtr[i];
+            const bool listed = build && build->rank[size_t(i)] >= 0;
+            candidates.clear();
+            if (listed || !hydrogen[size_t(i)])
+                forEachCandidate(protein, A, [&](const Atom*, int k) { candidates.push_back(k); });
+            if (listed && !overflow.load(std::memory_order_relaxed) &&
+                !buildIntersectingList(protein, *build, thread, A, candidates.data(), int(candidates.size())))
+                overflow.store(true, std::memory_order_relaxed);
+            if (!hydrogen[size_t(i)])
+                chooseShadingNeighbours(*A, protein.theListPtr, candidates.data(), int(candidates.size()),
+                                        hydrogen.data());
+        });
+        for (int i = from; i < to; ++i)
+            if (i % 10 == 0)
+                window.performPBarStep();
+    }
+    if (overflow.load())
+        build->overflow = true;
+}
+
+bool completeParallelBuild(Protein& protein)
+{
+    SurfaceStore& store = *protein.surfaceStore;
+    if (!store.build)
+        return false;
+    SurfaceBuildState& s = *store.build;
+    const int n = int(protein.myList.size());
+    if (s.overflow) {
         // Some list would overflow: the one-cell-at-a-time build meets the stop exactly where it should.
         for (Atom* atom : protein.myList) {
             atom->intersectingAtoms = nullptr;
             atom->intersectingCapacity = 0;
             atom->surfacePooled = false;
         }
+        store.build.reset();
         store.arenas.clear();
         return false;
     }
@@ -400,36 +451,7 @@ bool prepareParallelBuild(Protein& protein)
     }
     s.pairKept.assign(size_t(s.pairOffset[size_t(n)]), 0);
     s.pairBase.assign(size_t(n), nullptr);
-    store.build = std::move(state);
     return true;
-}
-
-void parallelShading(Protein& protein, ProgressWindow& window)
-{
-    const int n = int(protein.myList.size());
-    const int threadCount = protein.surfaceStore && protein.surfaceStore->build ? protein.surfaceStore->build->threads
-                                                                                : surfaceBuildThreads();
-    BuildThreads threads(threadCount);
-    // Every atom's element is asked about by each atom near it: once per atom is enough.
-    std::vector<uint8_t> hydrogen(static_cast<size_t>(n));
-    threads.forEach(0, n, 4096, [&](int, int64_t i) { hydrogen[size_t(i)] = protein.theListPtr[i]->element == "H"; });
-    // In slices, so that the bar moves; a step for every atom whose index is a multiple of 10.
-    const int slice = std::max(1000, n / 20);
-    for (int from = 0; from < n; from += slice) {
-        const int to = std::min(n, from + slice);
-        threads.forEach(from, to, 64, [&](int, int64_t i) {
-            thread_local std::vector<int32_t> candidates;
-            Atom* A = protein.theListPtr[i];
-            candidates.clear();
-            if (!hydrogen[size_t(i)])
-                forEachCandidate(protein, A, [&](const Atom*, int k) { candidates.push_back(k); });
-            chooseShadingNeighbours(*A, protein.theListPtr, candidates.data(), int(candidates.size()),
-                                    hydrogen.data());
-        });
-        for (int i = from; i < to; ++i)
-            if (i % 10 == 0)
-                window.performPBarStep();
-    }
 }
 
 void parallelLoadPass(Protein& protein, ProgressWindow& window)

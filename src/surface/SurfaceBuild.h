@@ -47,10 +47,12 @@ void vertexPass(SuperAtom& atom, Atom* const* theListPtr, VertexSink& sink);
 void chooseShadingNeighbours(SuperAtom& atom, Atom* const* theListPtr, const int32_t* candidates, int n,
                              const uint8_t* hydrogen = nullptr);
 
-// The parallel build. prepare runs in the load pass after the boundary cells are known and is false when the
-// build must take the per-cell path (an intersecting-atom list would overflow); then nothing was changed.
-bool prepareParallelBuild(Protein& protein);
+// The parallel build. prepare runs in the load pass after the boundary cells are known and sets the order;
+// the shading pass then builds the intersecting-atom lists too, and complete is false when the build must take
+// the per-cell path (an intersecting-atom list would overflow); then nothing was kept.
+void prepareParallelBuild(Protein& protein);
 void parallelShading(Protein& protein, ProgressWindow& window);
+bool completeParallelBuild(Protein& protein);
 void parallelLoadPass(Protein& protein, ProgressWindow& window);
 // The worker's part; false when stopped through stillActive.
 bool parallelWorker(Protein& protein, const std::atomic<bool>& stillActive);
