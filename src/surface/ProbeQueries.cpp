@@ -136,21 +136,25 @@ bool Cone::checkConeIntersection(const Vector3d* H) const
 
 bool Cone::reverseCheckConeIntersection(const Vector3d* H) const
 {
+    // The forward test seen from the other side: with back = -apexToBase, each quantity below is the forward one
+    // negated (exactly, to the sign of a zero), so the signs of the tests turn instead.
+    const Vector3d& t = apexToBase;
     const Vector3d w = Vector3d::normalize(apex - *H);
-    const Vector3d back = -apexToBase;
-    const float c = Vector3d::dotProduct(back, w);
-    if (!(c > 0.0f))
+    const float c = Vector3d::dotProduct(t, w); // -dot(back, w)
+    if (!(c < 0.0f))
         return false;
-    const Vector3d X = apex + w * float(double(reverseBaseDistance()) / double(c));
+    const Vector3d X = apex + w * float(double(baseDistance()) / double(c)); // reverseBaseDistance() / -c
     if (!(double(baseCentre.squaredEuclideanDistance(X)) < sq(radius)))
         return false;
-    return Vector3d::dotProduct(*H - baseCentre, back) < 0.0f;
+    return Vector3d::dotProduct(*H - baseCentre, t) > 0.0f;
 }
 
 Vector3d Cone::closestVectorOnCircle(const Vector3d* HIP) const
 {
-    const Vector3d axis = this->axis();
-    const Vector3d q = *HIP - axis * Vector3d::dotProduct(*HIP - baseCentre, axis);
+    // axis() * dot(v, axis()) is apexToBase * dot(v, apexToBase), to the sign of a zero; the servo tick asks
+    // this often.
+    const Vector3d& t = apexToBase;
+    const Vector3d q = *HIP - t * Vector3d::dotProduct(*HIP - baseCentre, t);
     const Vector3d dir = Vector3d::normalize(q - baseCentre);
     return baseCentre + dir * radius;
 }

@@ -115,6 +115,68 @@ TEST_F(TwoSpheres, NearestCirclePoint)
     EXPECT_NEAR(p.z, 0.0f, 1e-6);
 }
 
+// The beyond-the-plane test and the nearest circle point written out from the cone's axis and reverse distance,
+// as the queries once read them from stored fields.
+bool beyondByAxis(const Cone& cone, const Vector3d& h)
+{
+    const Vector3d back = cone.axis();
+    const Vector3d w = Vector3d::normalize(cone.apex - h);
+    const float c = Vector3d::dotProduct(back, w);
+    if (!(c > 0.0f))
+        return false;
+    const Vector3d X = cone.apex + w * float(double(cone.reverseBaseDistance()) / double(c));
+    if (!(double(cone.baseCentre.squaredEuclideanDistance(X)) < double(cone.radius) * double(cone.radius)))
+        return false;
+    return Vector3d::dotProduct(h - cone.baseCentre, back) < 0.0f;
+}
+
+Vector3d nearestByAxis(const Cone& cone, const Vector3d& h)
+{
+    const Vector3d axis = cone.axis();
+    const Vector3d q = h - axis * Vector3d::dotProduct(h - cone.baseCentre, axis);
+    return cone.baseCentre + Vector3d::normalize(q - cone.baseCentre) * cone.radius;
+}
+
+TEST(ProbeQueries, ConeQueriesAnswerAsTheirFormulasOverARealSurface)
+{
+    // Points around every cone of a real surface, axis-aligned cones among them, and points on the circle's
+    // plane and axis, where a sign slip would show.
+    auto protein = loadPdb(testPdb("1ubq.pdb"));
+    ASSERT_TRUE(protein->isInit());
+    buildSurface(*protein);
+    std::vector<Cone> extra{Cone(nullptr, nullptr, Vector3d(10, 0, 0), Vector3d(0, 0, 0), 5.0f),
+                            Cone(nullptr, nullptr, Vector3d(0, -7, 0), Vector3d(0, 0, 0), 3.0f),
+                            Cone(nullptr, nullptr, Vector3d(0, 0, 4), Vector3d(0, 0, -4), 8.0f)};
+    std::vector<const Cone*> cones;
+    for (const Atom* atom : protein->myList)
+        for (const Cone* cone : atom->publishedCones())
+            cones.push_back(cone);
+    for (const Cone& cone : extra)
+        cones.push_back(&cone);
+    ASSERT_GT(cones.size(), 1000u);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    int beyond = 0;
+    for (const Cone* cone : cones) {
+        const Vector3d mid = cone->baseCentre + (cone->baseCentre - cone->apex) * 0.25f;
+        std::vector<Vector3d> points{cone->baseCentre, cone->apex, mid, cone->apex * 2.0f - cone->baseCentre};
+        for (int i = 0; i < 8; ++i)
+            points.push_back(mid + Vector3d(unit(random), unit(random), unit(random)) * (2.0f * cone->radius));
+        for (const Vector3d& h : points) {
+            const bool b = cone->reverseCheckConeIntersection(&h);
+            ASSERT_EQ(b, beyondByAxis(*cone, h)) << h.x << "," << h.y << "," << h.z;
+            beyond += b;
+            const Vector3d p = cone->closestVectorOnCircle(&h), q = nearestByAxis(*cone, h);
+            // Equal as numbers: a zero may differ in sign, and both NaN where the point is on the axis.
+            ASSERT_TRUE((p.x == q.x || (std::isnan(p.x) && std::isnan(q.x))) &&
+                        (p.y == q.y || (std::isnan(p.y) && std::isnan(q.y))) &&
+                        (p.z == q.z || (std::isnan(p.z) && std::isnan(q.z))))
+                << h.x << "," << h.y << "," << h.z;
+        }
+    }
+    EXPECT_GT(beyond, 100);
+}
+
 // A vertex whose three planes are the coordinate planes through it, with inner sides toward -x, -y, -z.
 struct AxisVertex : IntersectionPoint {
     explicit AxisVertex(Vector3d at = Vector3d(), int id1 = 1, int id2 = 2, int id3 = 3)
