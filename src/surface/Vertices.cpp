@@ -179,9 +179,22 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
     near.resize(size_t(neighbours));
     circleWithA.assign(size_t(neighbours), -1);
     earlierPartner.assign(size_t(neighbours), 0);
+    // The same, a coordinate to an array, for the cones' first tests over the whole list at once.
+    thread_local std::vector<float> nx, ny, nz, nr, cutAt;
+    thread_local std::vector<uint8_t> mayPair;
+    nx.resize(size_t(neighbours));
+    ny.resize(size_t(neighbours));
+    nz.resize(size_t(neighbours));
+    nr.resize(size_t(neighbours));
+    cutAt.resize(size_t(neighbours));
+    mayPair.resize(size_t(neighbours));
     for (int e = 0; e < neighbours; ++e) {
         const Atom* K = theListPtr[intersectingAtoms[e]];
         near[size_t(e)] = {K->myLocalPosition, K->radius};
+        nx[size_t(e)] = K->myLocalPosition.x;
+        ny[size_t(e)] = K->myLocalPosition.y;
+        nz[size_t(e)] = K->myLocalPosition.z;
+        nr[size_t(e)] = K->radius;
     }
 
     // checkForCompleteContainment over copies of the spheres, kept with the spheres that buried the latest points
@@ -311,20 +324,34 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
         // of another pair of the same cone, so tripleKnown answers the same before them.
         bool circleBuried = false;
         crossing.clear();
+        // Whether the plane cuts each sphere (Cone::checkConeToAtom) and the sphere meets J's
+        // (sphereToSphereIntersection), in their arithmetic, for the whole list at once, without branches.
+        {
+            const double ax = axis.x, ay = axis.y, az = axis.z;
+            const double jx = centreJ.x, jy = centreJ.y, jz = centreJ.z;
+            const float* x = nx.data();
+            const float* y = ny.data();
+            const float* z = nz.data();
+            const float* r = nr.data();
+            float* cut = cutAt.data();
+            uint8_t* may = mayPair.data();
+            for (int e = 0; e < neighbours; ++e) {
+                const float dx = base.x - x[e], dy = base.y - y[e], dz = base.z - z[e];
+                const float d = float(ax * double(dx) + ay * double(dy) + az * double(dz));
+                const double ex = double(x[e]) - jx, ey = double(y[e]) - jy, ez = double(z[e]) - jz;
+                const double reach = double(r[e]) + radiusJ;
+                cut[e] = d;
+                may[e] = uint8_t((std::fabs(d) < r[e]) & (ex * ex + ey * ey + ez * ez < reach * reach));
+            }
+        }
         for (int e = 0; e < neighbours; ++e) {
+            if (!mayPair[size_t(e)])
+                continue;
             const int K = intersectingAtoms[e];
             if (K == J || earlierPartner[size_t(e)])
                 continue;
-            // The tests are pure, so the cheapest go first; each is the arithmetic of the call it stands for.
             const Near& k = near[size_t(e)];
-            const double d = double(Vector3d::dotProduct(axis, base - k.centre)); // Cone::checkConeToAtom
-            if (!(std::fabs(d) < double(k.radius)))
-                continue;
-            // sphereToSphereIntersection of K and J
-            if (!(sq(double(k.centre.x) - centreJ.x) + sq(double(k.centre.y) - centreJ.y) +
-                      sq(double(k.centre.z) - centreJ.z) <
-                  sq(double(k.radius) + radiusJ)))
-                continue;
+            const double d = double(cutAt[size_t(e)]);
             if (tripleKnown(J, K))
                 continue;
             const Atom* atomK = theListPtr[K];
