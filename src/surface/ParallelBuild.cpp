@@ -114,6 +114,61 @@ void forEachCandidate(const Protein& protein, const Atom* atom, F&& fn)
     }
 }
 
+// The same candidates in the same order, from the cells' runs of file indices.
+template <class F>
+void forEachCandidate(const SurfaceBuildState& s, const Atom* atom, F&& fn)
+{
+    int count = 0;
+    const int32_t* cells = atom->getIndicesToGrid(count);
+    const int me = atom->positionInOriginalList;
+    seen.begin();
+    for (int c = 0; c < count; ++c) {
+        const int32_t* run = s.nodeAtom.data() + s.cellFirst[size_t(cells[c])];
+        for (int i = 0, n = s.cellLength[size_t(cells[c])]; i < n; ++i) {
+            const int k = run[i];
+            if (k == me || seen.test(k))
+                continue;
+            seen.set(k);
+            fn(k);
+        }
+    }
+}
+
+// Copies the atoms' centres and radii, and lays out the grid's cells as runs of file indices when every cell's
+// nodes lie in one run of the store's pool.
+void layOutCells(Protein& protein, SurfaceBuildState& s, BuildThreads& threads)
+{
+    const int n = int(protein.myList.size());
+    s.spheres.resize(size_t(n));
+    threads.forEach(0, n, 1 << 14, [&](int, int64_t i) {
+        const Atom* atom = protein.theListPtr[i];
+        s.spheres[size_t(i)] = {atom->myLocalPosition.x, atom->myLocalPosition.y, atom->myLocalPosition.z,
+                                atom->radius};
+    });
+    const SurfaceStore& store = *protein.surfaceStore;
+    const AtomListNode* pool = store.cellNodes.get();
+    s.cellFirst.assign(size_t(protein.cellCount), 0);
+    s.cellLength.assign(size_t(protein.cellCount), 0);
+    size_t nodes = 0;
+    for (int32_t k = 0; k < protein.cellCount; ++k) {
+        const AtomLinkedList* cell = protein.gridCells[k];
+        if (!cell || !cell->head)
+            continue;
+        if (!pool || !store.ownsCell(cell))
+            return;
+        int length = 0;
+        for (const AtomListNode* node = cell->head; node; node = node->next, ++length)
+            if (node != cell->head + length)
+                return;
+        s.cellFirst[size_t(k)] = int32_t(cell->head - pool);
+        s.cellLength[size_t(k)] = length;
+        nodes = std::max(nodes, size_t(cell->head - pool) + size_t(length));
+    }
+    s.nodeAtom.resize(nodes);
+    threads.forEach(0, int64_t(nodes), 1 << 16,
+                    [&](int, int64_t i) { s.nodeAtom[size_t(i)] = pool[i].atom->positionInOriginalList; });
+}
+
 // An intersecting atom's centre and radius, side by side for the burial tests.
 struct NearSphere {
     Vector3d centre;
@@ -410,10 +465,14 @@ bool buildIntersectingList(Protein& protein, SurfaceBuildState& s, int thread, A
     const int r = s.rank[size_t(X->positionInOriginalList)];
     before.clear();
     own.clear();
+    // sphereToSphereIntersection, in its arithmetic, on the copies of the centres and radii.
+    const CentreAndRadius* spheres = s.spheres.data();
+    const double x = X->myLocalPosition.x, y = X->myLocalPosition.y, z = X->myLocalPosition.z, rX = X->radius;
     for (int c = 0; c < count; ++c) {
         const int k = candidates[c];
-        const Atom* B = protein.theListPtr[k];
-        if (!X->sphereToSphereIntersection(&B->myLocalPosition, B->radius))
+        const CentreAndRadius& B = spheres[k];
+        const double dx = x - B.x, dy = y - B.y, dz = z - B.z, reach = rX + double(B.r);
+        if (!(dx * dx + dy * dy + dz * dz < reach * reach))
             continue;
         const int rk = s.rank[size_t(k)];
         (rk >= 0 && rk < r ? before : own).push_back(k);
@@ -440,6 +499,8 @@ void parallelShading(Protein& protein, ProgressWindow& window)
     SurfaceBuildState* build = protein.surfaceStore ? protein.surfaceStore->build.get() : nullptr;
     const int threadCount = build ? build->threads : surfaceBuildThreads();
     BuildThreads threads(threadCount);
+    if (build)
+        layOutCells(protein, *build, threads);
     // Every atom's element is asked about by each atom near it: once per atom is enough.
     std::vector<uint8_t> hydrogen(static_cast<size_t>(n));
     threads.forEach(0, n, 4096, [&](int, int64_t i) { hydrogen[size_t(i)] = protein.theListPtr[i]->element == "H"; });
@@ -455,14 +516,18 @@ void parallelShading(Protein& protein, ProgressWindow& window)
             Atom* A = protein.theListPtr[i];
             const bool listed = build && build->rank[size_t(i)] >= 0;
             candidates.clear();
-            if (listed || !hydrogen[size_t(i)])
-                forEachCandidate(protein, A, [&](const Atom*, int k) { candidates.push_back(k); });
+            if (listed || !hydrogen[size_t(i)]) {
+                if (build && !build->nodeAtom.empty())
+                    forEachCandidate(*build, A, [&](int k) { candidates.push_back(k); });
+                else
+                    forEachCandidate(protein, A, [&](const Atom*, int k) { candidates.push_back(k); });
+            }
             if (listed && !overflow.load(std::memory_order_relaxed) &&
                 !buildIntersectingList(protein, *build, thread, A, candidates.data(), int(candidates.size())))
                 overflow.store(true, std::memory_order_relaxed);
             if (!hydrogen[size_t(i)])
                 chooseShadingNeighbours(*A, protein.theListPtr, candidates.data(), int(candidates.size()),
-                                        hydrogen.data());
+                                        hydrogen.data(), build ? build->spheres.data() : nullptr);
         });
         for (int i = from; i < to; ++i)
             if (i % 10 == 0)
@@ -479,6 +544,11 @@ bool completeParallelBuild(Protein& protein)
         return false;
     SurfaceBuildState& s = *store.build;
     const int n = int(protein.myList.size());
+    // The copies served the walks over the candidates, which are done.
+    s.cellFirst = {};
+    s.cellLength = {};
+    s.nodeAtom = {};
+    s.spheres = {};
     if (s.overflow) {
         // Some list would overflow: the one-cell-at-a-time build meets the stop exactly where it should.
         for (Atom* atom : protein.myList) {

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "molecule/Atom.h"
+#include "molecule/SurfaceStore.h"
 #include "surface/SphereSorter.h"
 #include "surface/SurfaceBuild.h"
 
@@ -37,17 +38,18 @@ void SuperAtom::calculateClosestAtoms(Atom** theListPtr, int /*size*/)
 }
 
 void chooseShadingNeighbours(SuperAtom& atom, Atom* const* theListPtr, const int32_t* candidates, int n,
-                             const uint8_t* hydrogen)
+                             const uint8_t* hydrogen, const CentreAndRadius* centres)
 {
     // Reused per thread: the table is short, but an allocation per atom is not.
     thread_local std::vector<DistanceInfo> table;
     table.clear();
     for (int i = 0; i < n; ++i) {
         const int index = candidates[i];
-        const Atom* other = theListPtr[index];
-        if (hydrogen ? hydrogen[index] != 0 : other->element == "H")
+        if (hydrogen ? hydrogen[index] != 0 : theListPtr[index]->element == "H")
             continue;
-        const float d2 = atom.myLocalPosition.squaredEuclideanDistance(other->myLocalPosition);
+        const Vector3d other = centres ? Vector3d(centres[index].x, centres[index].y, centres[index].z)
+                                       : theListPtr[index]->myLocalPosition;
+        const float d2 = atom.myLocalPosition.squaredEuclideanDistance(other);
         if (d2 < 1500.0f)
             table.push_back(DistanceInfo{d2, index});
     }

@@ -15,6 +15,7 @@ class Cone;
 class Protein;
 class SuperAtom;
 class ProgressWindow;
+struct CentreAndRadius;
 
 // Cone::checkConeToAtom with the cone's axis worked out once, inline for the build's inner loops.
 inline bool coneCutsSphere(const Vector3d& axis, const Vector3d& baseCentre, const SuperAtom& atom, double& d)
@@ -43,9 +44,10 @@ protected:
 void vertexPass(SuperAtom& atom, Atom* const* theListPtr, VertexSink& sink);
 
 // The shading neighbours of atom from its candidates in the order given (the friend-list order). hydrogen, when
-// given, says by file index which atoms are hydrogens, in place of comparing their element names.
+// given, says by file index which atoms are hydrogens, in place of comparing their element names; centres, when
+// given, holds the atoms' centres by file index.
 void chooseShadingNeighbours(SuperAtom& atom, Atom* const* theListPtr, const int32_t* candidates, int n,
-                             const uint8_t* hydrogen = nullptr);
+                             const uint8_t* hydrogen = nullptr, const CentreAndRadius* centres = nullptr);
 
 // The parallel build. prepare runs in the load pass after the boundary cells are known and sets the order;
 // the shading pass then builds the intersecting-atom lists too, and complete is false when the build must take
