@@ -29,8 +29,9 @@ done
 [ -f "$pdb/2btv.pdb" ] || { echo "surface_scale: no $pdb/2btv.pdb" >&2; exit 2; }
 mkdir -p "$data"
 if [ "${ONLY:-}" != 2btv ] && [ ! -s "$particle" ]; then
-    gemmi convert --expand-ncs=dup "$pdb/2btv.pdb" "$particle.part"
-    mv "$particle.part" "$particle"
+    # gemmi picks the format from the name, so the unfinished file still ends in .pdb.
+    gemmi convert --expand-ncs=dup "$pdb/2btv.pdb" "$data/unfinished-particle.pdb"
+    mv "$data/unfinished-particle.pdb" "$particle"
 fi
 
 capped() { prlimit --as=$((cap_gib * 1024 * 1024 * 1024)) "$@"; }

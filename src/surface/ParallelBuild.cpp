@@ -539,9 +539,9 @@ void parallelShading(Protein& protein, ProgressWindow& window)
 
 bool completeParallelBuild(Protein& protein)
 {
+    if (!protein.surfaceStore || !protein.surfaceStore->build)
+        return false; // no atom or no grid: nothing to build
     SurfaceStore& store = *protein.surfaceStore;
-    if (!store.build)
-        return false;
     SurfaceBuildState& s = *store.build;
     const int n = int(protein.myList.size());
     // The copies served the walks over the candidates, which are done.
