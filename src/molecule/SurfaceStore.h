@@ -52,11 +52,6 @@ private:
 };
 
 // What the surface build keeps between the load pass and the worker; dropped when the build has ended.
-// An atom's centre and radius, copied side by side for the build's walks.
-struct CentreAndRadius {
-    float x, y, z, r;
-};
-
 struct SurfaceBuildState {
     int threads = 1;
     // Processing order: the atoms in the order the boundary-cell pass and the worker's sweep take them.
@@ -66,10 +61,6 @@ struct SurfaceBuildState {
     std::vector<int32_t> loadCellEnd; // per boundary cell, the rank after its last atom
     std::vector<int32_t> workerCells; // the cells the worker's sweep processes, in sweep order
     std::vector<int32_t> workerCellEnd; // per worker cell, the rank after its last atom
-    // The grid's cells as runs of file indices, for walking them without touching the atoms: each cell's run in
-    // nodeAtom (empty when a cell's nodes are not laid out in one run), and each atom's centre and radius.
-    std::vector<int32_t> cellFirst, cellLength, nodeAtom;
-    std::vector<CentreAndRadius> spheres;
     // Per atom: entries of its intersecting-atom list that come from atoms taken before it.
     std::vector<int32_t> earlier;
     bool overflow = false; // some intersecting-atom list would overflow

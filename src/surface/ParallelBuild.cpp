@@ -92,81 +92,64 @@ T* copyInto(Arena& arena, const T* from, size_t n)
     return to;
 }
 
-// The atoms that share a listed cell with atom, each once, in the order the cells and their lists give them.
-template <class F>
-void forEachCandidate(const Protein& protein, const Atom* atom, F&& fn)
+// The grid's cells as runs of file indices (a cell's run is its list in order), and every atom's centre and
+// radius: what the walks over the candidates read, without touching the atoms.
+struct CellRuns {
+    std::vector<size_t> first; // per cell, where its run starts; one more for the end of the last
+    std::vector<int32_t> atom;
+    std::vector<CentreAndRadius> spheres;
+};
+
+CellRuns layOutCells(const Protein& protein, BuildThreads& threads)
 {
-    int count = 0;
-    const int32_t* cells = atom->getIndicesToGrid(count);
-    const int me = atom->positionInOriginalList;
-    seen.begin();
-    for (int c = 0; c < count; ++c) {
-        const AtomLinkedList* cell = protein.gridCells[cells[c]];
-        if (!cell)
-            continue;
-        for (const AtomListNode* node = cell->head; node; node = node->next) {
-            const int k = node->atom->positionInOriginalList;
-            if (k == me || seen.test(k))
-                continue;
-            seen.set(k);
-            fn(node->atom, k);
-        }
-    }
+    CellRuns runs;
+    const int n = int(protein.myList.size());
+    runs.spheres.resize(size_t(n));
+    threads.forEach(0, n, 1 << 14, [&](int, int64_t i) {
+        const Atom* atom = protein.theListPtr[i];
+        runs.spheres[size_t(i)] = {atom->myLocalPosition.x, atom->myLocalPosition.y, atom->myLocalPosition.z,
+                                   atom->radius};
+    });
+    const int64_t cells = protein.gridCells ? protein.cellCount : 0;
+    runs.first.assign(size_t(cells) + 1, 0);
+    auto forEachNode = [&](int64_t k, auto&& fn) {
+        if (const AtomLinkedList* cell = protein.gridCells[k])
+            for (const AtomListNode* node = cell->head; node; node = node->next)
+                fn(node);
+    };
+    threads.forEach(0, cells, 1 << 12, [&](int, int64_t k) {
+        size_t length = 0;
+        forEachNode(k, [&](const AtomListNode*) { ++length; });
+        runs.first[size_t(k) + 1] = length;
+    });
+    for (int64_t k = 0; k < cells; ++k)
+        runs.first[size_t(k) + 1] += runs.first[size_t(k)];
+    runs.atom.resize(runs.first[size_t(cells)]);
+    threads.forEach(0, cells, 1 << 12, [&](int, int64_t k) {
+        int32_t* to = runs.atom.data() + runs.first[size_t(k)];
+        forEachNode(k, [&](const AtomListNode* node) { *to++ = node->atom->positionInOriginalList; });
+    });
+    return runs;
 }
 
-// The same candidates in the same order, from the cells' runs of file indices.
+// The atoms that share a listed cell with atom, each once, in the order the cells and their lists give them.
 template <class F>
-void forEachCandidate(const SurfaceBuildState& s, const Atom* atom, F&& fn)
+void forEachCandidate(const CellRuns& runs, const Atom* atom, F&& fn)
 {
     int count = 0;
     const int32_t* cells = atom->getIndicesToGrid(count);
     const int me = atom->positionInOriginalList;
     seen.begin();
     for (int c = 0; c < count; ++c) {
-        const int32_t* run = s.nodeAtom.data() + s.cellFirst[size_t(cells[c])];
-        for (int i = 0, n = s.cellLength[size_t(cells[c])]; i < n; ++i) {
-            const int k = run[i];
+        const size_t cell = size_t(cells[c]);
+        for (size_t i = runs.first[cell]; i < runs.first[cell + 1]; ++i) {
+            const int k = runs.atom[i];
             if (k == me || seen.test(k))
                 continue;
             seen.set(k);
             fn(k);
         }
     }
-}
-
-// Copies the atoms' centres and radii, and lays out the grid's cells as runs of file indices when every cell's
-// nodes lie in one run of the store's pool.
-void layOutCells(Protein& protein, SurfaceBuildState& s, BuildThreads& threads)
-{
-    const int n = int(protein.myList.size());
-    s.spheres.resize(size_t(n));
-    threads.forEach(0, n, 1 << 14, [&](int, int64_t i) {
-        const Atom* atom = protein.theListPtr[i];
-        s.spheres[size_t(i)] = {atom->myLocalPosition.x, atom->myLocalPosition.y, atom->myLocalPosition.z,
-                                atom->radius};
-    });
-    const SurfaceStore& store = *protein.surfaceStore;
-    const AtomListNode* pool = store.cellNodes.get();
-    s.cellFirst.assign(size_t(protein.cellCount), 0);
-    s.cellLength.assign(size_t(protein.cellCount), 0);
-    size_t nodes = 0;
-    for (int32_t k = 0; k < protein.cellCount; ++k) {
-        const AtomLinkedList* cell = protein.gridCells[k];
-        if (!cell || !cell->head)
-            continue;
-        if (!pool || !store.ownsCell(cell))
-            return;
-        int length = 0;
-        for (const AtomListNode* node = cell->head; node; node = node->next, ++length)
-            if (node != cell->head + length)
-                return;
-        s.cellFirst[size_t(k)] = int32_t(cell->head - pool);
-        s.cellLength[size_t(k)] = length;
-        nodes = std::max(nodes, size_t(cell->head - pool) + size_t(length));
-    }
-    s.nodeAtom.resize(nodes);
-    threads.forEach(0, int64_t(nodes), 1 << 16,
-                    [&](int, int64_t i) { s.nodeAtom[size_t(i)] = pool[i].atom->positionInOriginalList; });
 }
 
 // An intersecting atom's centre and radius, side by side for the burial tests.
@@ -459,14 +442,13 @@ namespace {
 // Atom X's intersecting-atom list, complete, from its candidates: the atoms taken before it in their order, then
 // its own finds in the candidates' order. False when the list would overflow.
 bool buildIntersectingList(Protein& protein, SurfaceBuildState& s, int thread, Atom* X, const int32_t* candidates,
-                           int count)
+                           int count, const CentreAndRadius* spheres)
 {
     thread_local std::vector<int32_t> before, own;
     const int r = s.rank[size_t(X->positionInOriginalList)];
     before.clear();
     own.clear();
     // sphereToSphereIntersection, in its arithmetic, on the copies of the centres and radii.
-    const CentreAndRadius* spheres = s.spheres.data();
     const double x = X->myLocalPosition.x, y = X->myLocalPosition.y, z = X->myLocalPosition.z, rX = X->radius;
     for (int c = 0; c < count; ++c) {
         const int k = candidates[c];
@@ -499,8 +481,7 @@ void parallelShading(Protein& protein, ProgressWindow& window)
     SurfaceBuildState* build = protein.surfaceStore ? protein.surfaceStore->build.get() : nullptr;
     const int threadCount = build ? build->threads : surfaceBuildThreads();
     BuildThreads threads(threadCount);
-    if (build)
-        layOutCells(protein, *build, threads);
+    const CellRuns runs = layOutCells(protein, threads);
     // Every atom's element is asked about by each atom near it: once per atom is enough.
     std::vector<uint8_t> hydrogen(static_cast<size_t>(n));
     threads.forEach(0, n, 4096, [&](int, int64_t i) { hydrogen[size_t(i)] = protein.theListPtr[i]->element == "H"; });
@@ -516,18 +497,15 @@ void parallelShading(Protein& protein, ProgressWindow& window)
             Atom* A = protein.theListPtr[i];
             const bool listed = build && build->rank[size_t(i)] >= 0;
             candidates.clear();
-            if (listed || !hydrogen[size_t(i)]) {
-                if (build && !build->nodeAtom.empty())
-                    forEachCandidate(*build, A, [&](int k) { candidates.push_back(k); });
-                else
-                    forEachCandidate(protein, A, [&](const Atom*, int k) { candidates.push_back(k); });
-            }
+            if (listed || !hydrogen[size_t(i)])
+                forEachCandidate(runs, A, [&](int k) { candidates.push_back(k); });
             if (listed && !overflow.load(std::memory_order_relaxed) &&
-                !buildIntersectingList(protein, *build, thread, A, candidates.data(), int(candidates.size())))
+                !buildIntersectingList(protein, *build, thread, A, candidates.data(), int(candidates.size()),
+                                       runs.spheres.data()))
                 overflow.store(true, std::memory_order_relaxed);
             if (!hydrogen[size_t(i)])
                 chooseShadingNeighbours(*A, protein.theListPtr, candidates.data(), int(candidates.size()),
-                                        hydrogen.data(), build ? build->spheres.data() : nullptr);
+                                        hydrogen.data(), runs.spheres.data());
         });
         for (int i = from; i < to; ++i)
             if (i % 10 == 0)
@@ -544,11 +522,6 @@ bool completeParallelBuild(Protein& protein)
     SurfaceStore& store = *protein.surfaceStore;
     SurfaceBuildState& s = *store.build;
     const int n = int(protein.myList.size());
-    // The copies served the walks over the candidates, which are done.
-    s.cellFirst = {};
-    s.cellLength = {};
-    s.nodeAtom = {};
-    s.spheres = {};
     if (s.overflow) {
         // Some list would overflow: the one-cell-at-a-time build meets the stop exactly where it should.
         for (Atom* atom : protein.myList) {

@@ -2,7 +2,6 @@
 #include <utility>
 
 #include "molecule/Atom.h"
-#include "molecule/SurfaceStore.h"
 #include "surface/SphereSorter.h"
 #include "surface/SurfaceBuild.h"
 

@@ -15,7 +15,11 @@ class Cone;
 class Protein;
 class SuperAtom;
 class ProgressWindow;
-struct CentreAndRadius;
+
+// An atom's centre and radius, copied side by side for the build's walks.
+struct CentreAndRadius {
+    float x, y, z, r;
+};
 
 // Cone::checkConeToAtom with the cone's axis worked out once, inline for the build's inner loops.
 inline bool coneCutsSphere(const Vector3d& axis, const Vector3d& baseCentre, const SuperAtom& atom, double& d)
