@@ -152,77 +152,44 @@ void forEachCandidate(const CellRuns& runs, const Atom* atom, F&& fn)
     }
 }
 
-// An intersecting atom's centre and radius, side by side for the burial tests.
-struct NearSphere {
-    Vector3d centre;
-    float radius;
-};
-
-// An atom's intersecting spheres, a coordinate to an array, for the burial tests over the whole list at once.
-struct ListSpheres {
-    std::vector<float> x, y, z, r;
-    std::vector<uint8_t> buries;
-    void resize(size_t n)
-    {
-        x.resize(n);
-        y.resize(n);
-        z.resize(n);
-        r.resize(n);
-        buries.resize(n);
-    }
-};
-
 // coneBuried over copies of the list's centres and radii: the same arithmetic, without a walk to each atom. The
 // answer does not depend on the order the spheres are tried in, so the one that buried the cone before (at hint,
 // when it is among the first n) goes first: an atom's neighbouring cones tend to be buried by the same sphere.
-// The others are then tested all at once, without branches.
-bool buriedAmong(const Vector3d& atomCentre, int me, const int32_t* L, const NearSphere* near, ListSpheres& list,
-                 int n, const Cone& cone, int& hint)
+// The others are then tested all at once, without branches, into hit.
+bool buriedAmong(const Vector3d& atomCentre, int me, const int32_t* L, const ListSpheres& list,
+                 std::vector<uint8_t>& hit, int n, const Cone& cone, int& hint)
 {
     const Vector3d u = Vector3d::normalize(atomCentre - cone.baseCentre);
     const Vector3d axis = cone.axis();
     const int p = (cone.neighbour && cone.neighbour->owner) ? cone.neighbour->owner->positionInOriginalList : -1;
-    const Vector3d& base = cone.baseCentre;
     const double a = cone.radius;
+    const double ax = axis.x, ay = axis.y, az = axis.z;
+    const float bx = cone.baseCentre.x, by = cone.baseCentre.y, bz = cone.baseCentre.z, ux = u.x, uy = u.y,
+                uz = u.z;
+    const float* x = list.x.data();
+    const float* y = list.y.data();
+    const float* z = list.z.data();
+    const float* r = list.r.data();
+    // Whether the sphere at i buries the cone, me and the partner aside: a NaN root where the plane misses it.
     auto buries = [&](int i) {
-        const int k = L[i];
-        if (k == me || k == p)
-            return false;
-        const NearSphere& K = near[i];
-        const double d = double(Vector3d::dotProduct(axis, base - K.centre));
-        if (!(std::fabs(d) < double(K.radius)))
-            return false;
-        const Vector3d cK = K.centre + u * float(d);
-        const float rK = float(std::sqrt(double(K.radius) * double(K.radius) - d * d));
+        const float dx = bx - x[i], dy = by - y[i], dz = bz - z[i];
+        const float d = float(ax * double(dx) + ay * double(dy) + az * double(dz));
+        const float cx = x[i] + ux * d, cy = y[i] + uy * d, cz = z[i] + uz * d;
+        const float rK = float(std::sqrt(double(r[i]) * double(r[i]) - double(d) * double(d)));
         const double delta = a - double(rK);
-        return double(base.squaredEuclideanDistance(cK)) <= delta * delta;
+        const double ex = double(cx) - double(bx), ey = double(cy) - double(by), ez = double(cz) - double(bz);
+        const double apart = double(float(ex * ex + ey * ey + ez * ez));
+        return (std::fabs(d) < r[i]) & (apart <= delta * delta);
     };
-    const int first = hint < n ? hint : -1;
-    if (first >= 0 && buries(first))
+    auto counts = [&](int i) { return L[i] != me && L[i] != p; };
+    if (hint < n && counts(hint) && buries(hint))
         return true;
-    {
-        // buries(i) for every i, me and the partner aside: each step its arithmetic, a NaN root where the plane
-        // misses the sphere.
-        const double ax = axis.x, ay = axis.y, az = axis.z;
-        const float bx = base.x, by = base.y, bz = base.z, ux = u.x, uy = u.y, uz = u.z;
-        const float* x = list.x.data();
-        const float* y = list.y.data();
-        const float* z = list.z.data();
-        const float* r = list.r.data();
-        uint8_t* hit = list.buries.data();
-        for (int i = 0; i < n; ++i) {
-            const float dx = bx - x[i], dy = by - y[i], dz = bz - z[i];
-            const float d = float(ax * double(dx) + ay * double(dy) + az * double(dz));
-            const float cx = x[i] + ux * d, cy = y[i] + uy * d, cz = z[i] + uz * d;
-            const float rK = float(std::sqrt(double(r[i]) * double(r[i]) - double(d) * double(d)));
-            const double delta = a - double(rK);
-            const double ex = double(cx) - double(bx), ey = double(cy) - double(by), ez = double(cz) - double(bz);
-            const double apart = double(float(ex * ex + ey * ey + ez * ez));
-            hit[i] = uint8_t((std::fabs(d) < r[i]) & (apart <= delta * delta));
-        }
-    }
+    hit.resize(size_t(n));
+    uint8_t* h = hit.data();
     for (int i = 0; i < n; ++i)
-        if (list.buries[size_t(i)] && L[i] != me && L[i] != p) {
+        h[i] = uint8_t(buries(i));
+    for (int i = 0; i < n; ++i)
+        if (h[i] && counts(i)) {
             hint = i;
             return true;
         }
@@ -233,24 +200,15 @@ bool buriedAmong(const Vector3d& atomCentre, int me, const int32_t* L, const Nea
 void buildCones(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
 {
     thread_local std::vector<Cone> made;
-    thread_local std::vector<NearSphere> near;
     thread_local ListSpheres spheres;
+    thread_local std::vector<uint8_t> hit;
     Atom** atoms = protein.theListPtr;
     Atom* X = atoms[s.order[size_t(r)]];
     const int me = X->positionInOriginalList;
     const int e = s.earlier[size_t(me)];
     const int32_t* L = X->intersectingAtoms;
     const int own = X->intersectingCapacity - e;
-    near.resize(size_t(X->intersectingCapacity));
-    spheres.resize(size_t(X->intersectingCapacity));
-    for (int i = 0; i < X->intersectingCapacity; ++i) {
-        const Atom* K = atoms[L[i]];
-        near[size_t(i)] = {K->myLocalPosition, K->radius};
-        spheres.x[size_t(i)] = K->myLocalPosition.x;
-        spheres.y[size_t(i)] = K->myLocalPosition.y;
-        spheres.z[size_t(i)] = K->myLocalPosition.z;
-        spheres.r[size_t(i)] = K->radius;
-    }
+    spheres.fill(atoms, L, X->intersectingCapacity);
     uint8_t* kept = s.pairKept.data() + s.pairOffset[size_t(me)];
     made.clear();
     int hint1 = 0, hint2 = 0;
@@ -265,8 +223,8 @@ void buildCones(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
         c1.neighbour = &c2;
         // The list as it stood when the pair was found: up to and including B.
         const int n = e + j + 1;
-        if (buriedAmong(X->myLocalPosition, me, L, near.data(), spheres, n, c1, hint1) &&
-            buriedAmong(X->myLocalPosition, me, L, near.data(), spheres, n, c2, hint2))
+        if (buriedAmong(X->myLocalPosition, me, L, spheres, hit, n, c1, hint1) &&
+            buriedAmong(X->myLocalPosition, me, L, spheres, hit, n, c2, hint2))
             continue;
         kept[j] = 1;
         made.push_back(c1);

@@ -21,6 +21,25 @@ struct CentreAndRadius {
     float x, y, z, r;
 };
 
+// The spheres of an atom's intersecting-atom list, a coordinate to an array, for tests over the whole list at once.
+struct ListSpheres {
+    std::vector<float> x, y, z, r;
+    void fill(Atom* const* atoms, const int32_t* list, int n)
+    {
+        x.resize(size_t(n));
+        y.resize(size_t(n));
+        z.resize(size_t(n));
+        r.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const SuperAtom& K = *atoms[list[i]];
+            x[size_t(i)] = K.myLocalPosition.x;
+            y[size_t(i)] = K.myLocalPosition.y;
+            z[size_t(i)] = K.myLocalPosition.z;
+            r[size_t(i)] = K.radius;
+        }
+    }
+};
+
 // Cone::checkConeToAtom with the cone's axis worked out once, inline for the build's inner loops.
 inline bool coneCutsSphere(const Vector3d& axis, const Vector3d& baseCentre, const SuperAtom& atom, double& d)
 {

@@ -141,11 +141,6 @@ bool SuperAtom::calculateNewIntersections(Atom** theListPtr, std::vector<Interse
 }
 
 namespace {
-// An intersecting atom's centre and radius, copied next to each other for the pass's inner loops.
-struct Near {
-    Vector3d centre;
-    float radius;
-};
 // A sphere of the containment test: its centre and (radius - 0.001) squared, as checkForCompleteContainment
 // compares.
 struct Burier {
@@ -172,30 +167,19 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
     const int neighbours = A.intersectingAtomCount.load(std::memory_order_acquire);
     const int32_t* intersectingAtoms = A.intersectingAtoms;
 
-    thread_local std::vector<Near> near;
-    // Whether A and each intersecting atom have a circle of their own (asked often), -1 before it is asked; and
-    // whether the atom is the partner of a cone already passed. Both by position in the list.
+    // Copies of the listed spheres for the inner loops. Whether A and each listed atom have a circle of their own
+    // (asked often), -1 before it is asked; whether the atom is the partner of a cone already passed; and, for the
+    // cone at hand, the signed distance of each centre from its plane and whether the sphere may make a pair with
+    // it. All by position in the list.
+    thread_local ListSpheres spheres;
     thread_local std::vector<int8_t> circleWithA, earlierPartner;
-    near.resize(size_t(neighbours));
+    thread_local std::vector<float> cutAt;
+    thread_local std::vector<uint8_t> mayPair;
+    spheres.fill(theListPtr, intersectingAtoms, neighbours);
     circleWithA.assign(size_t(neighbours), -1);
     earlierPartner.assign(size_t(neighbours), 0);
-    // The same, a coordinate to an array, for the cones' first tests over the whole list at once.
-    thread_local std::vector<float> nx, ny, nz, nr, cutAt;
-    thread_local std::vector<uint8_t> mayPair;
-    nx.resize(size_t(neighbours));
-    ny.resize(size_t(neighbours));
-    nz.resize(size_t(neighbours));
-    nr.resize(size_t(neighbours));
     cutAt.resize(size_t(neighbours));
     mayPair.resize(size_t(neighbours));
-    for (int e = 0; e < neighbours; ++e) {
-        const Atom* K = theListPtr[intersectingAtoms[e]];
-        near[size_t(e)] = {K->myLocalPosition, K->radius};
-        nx[size_t(e)] = K->myLocalPosition.x;
-        ny[size_t(e)] = K->myLocalPosition.y;
-        nz[size_t(e)] = K->myLocalPosition.z;
-        nr[size_t(e)] = K->radius;
-    }
 
     // checkForCompleteContainment over copies of the spheres, kept with the spheres that buried the latest points
     // first: a point's neighbours tend to be buried by the same few. The answer does not depend on the order.
@@ -207,8 +191,9 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
                           2.0 * double(A.radius);
     const double room = kBuriedRoom + 1e-5 * extent;
     for (int e = 0; e < neighbours; ++e) {
-        const double r = double(near[size_t(e)].radius) - 0.001;
-        buriers[size_t(e)] = {near[size_t(e)].centre, sq(r), r - room > 0.0 ? sq(r - room) : -1.0};
+        const double r = double(spheres.r[size_t(e)]) - 0.001;
+        buriers[size_t(e)] = {Vector3d(spheres.x[size_t(e)], spheres.y[size_t(e)], spheres.z[size_t(e)]), sq(r),
+                              r - room > 0.0 ? sq(r - room) : -1.0};
     }
     auto moveToFront = [](Burier* b, int i) {
         if (i > 0) {
@@ -329,10 +314,10 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
         {
             const double ax = axis.x, ay = axis.y, az = axis.z;
             const double jx = centreJ.x, jy = centreJ.y, jz = centreJ.z;
-            const float* x = nx.data();
-            const float* y = ny.data();
-            const float* z = nz.data();
-            const float* r = nr.data();
+            const float* x = spheres.x.data();
+            const float* y = spheres.y.data();
+            const float* z = spheres.z.data();
+            const float* r = spheres.r.data();
             float* cut = cutAt.data();
             uint8_t* may = mayPair.data();
             for (int e = 0; e < neighbours; ++e) {
@@ -350,7 +335,6 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
             const int K = intersectingAtoms[e];
             if (K == J || earlierPartner[size_t(e)])
                 continue;
-            const Near& k = near[size_t(e)];
             const double d = double(cutAt[size_t(e)]);
             if (tripleKnown(J, K))
                 continue;
@@ -363,7 +347,7 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
             if (apart <= sq(double(a) - double(float(rK)))) {
                 // One circle lies within the other; C's within K's, far enough from K's sphere, buries C.
                 circleBuried = circleBuried || sq(std::sqrt(apart) + double(a) + room) + d * d <
-                                                   sq(double(k.radius) - 0.001);
+                                                   sq(double(spheres.r[size_t(e)]) - 0.001);
                 continue;
             }
             const Vector3d w = cK - C->baseCentre;
