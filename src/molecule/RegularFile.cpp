@@ -7,6 +7,29 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+// The refusal an errno of open(2) stands for.
+FileRefusal refusalOfOpenError(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return FileRefusal::missing;
+    case EACCES:
+    case EPERM:
+        return FileRefusal::noPermission;
+    case EISDIR:
+        return FileRefusal::directory;
+    case ENXIO: // a socket, or a device without its driver
+        return FileRefusal::notRegular;
+    default:
+        return FileRefusal::failed;
+    }
+}
+
+} // namespace
+
 RegularFile openRegularFile(const char* path)
 {
     RegularFile result;
@@ -35,24 +58,6 @@ RegularFile openRegularFile(const char* path)
     }
     ::close(fd);
     return result;
-}
-
-FileRefusal refusalOfOpenError(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return FileRefusal::missing;
-    case EACCES:
-    case EPERM:
-        return FileRefusal::noPermission;
-    case EISDIR:
-        return FileRefusal::directory;
-    case ENXIO: // a socket, or a device without its driver
-        return FileRefusal::notRegular;
-    default:
-        return FileRefusal::failed;
-    }
 }
 
 std::string refusalText(FileRefusal refusal, int error)

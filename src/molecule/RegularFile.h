@@ -13,8 +13,5 @@ struct RegularFile {
 
 RegularFile openRegularFile(const char* path);
 
-// The refusal an errno of open(2) stands for.
-FileRefusal refusalOfOpenError(int error);
-
 // Why, in a few words for a message: "no such file", "a directory", ...
 std::string refusalText(FileRefusal refusal, int error);
