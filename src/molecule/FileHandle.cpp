@@ -145,22 +145,16 @@ bool FileHandle::processFile(const char* path, std::vector<Atom*>* myList, Backb
         const size_t filled = kept + got;
         // Where the next LF and the next CR are (filled when there is none), each searched for again only once
         // passed: a file with one kind of line end does not rescan the block for the other at every line.
-        size_t lf = 0, cr = 0;
-        bool lfKnown = false, crKnown = false;
         auto next = [&](char c, size_t from) {
             const void* at = std::memchr(buffer.data() + from, c, filled - from);
             return at ? size_t(static_cast<const char*>(at) - buffer.data()) : filled;
         };
-        size_t start = 0;
+        size_t start = 0, lf = next('\n', 0), cr = next('\r', 0);
         while (start < filled) {
-            if (!lfKnown || lf < start) {
+            if (lf < start)
                 lf = next('\n', start);
-                lfKnown = true;
-            }
-            if (!crKnown || cr < start) {
+            if (cr < start)
                 cr = next('\r', start);
-                crKnown = true;
-            }
             const size_t end = lf < cr ? lf : cr;
             if (end == filled && !atEnd)
                 break; // the rest of the line is in the next block
