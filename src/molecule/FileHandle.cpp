@@ -1,9 +1,8 @@
 #include "molecule/FileHandle.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,11 +12,19 @@
 #include "molecule/Atom.h"
 #include "molecule/Backbone.h"
 #include "molecule/DataTables.h"
+#include "molecule/RegularFile.h"
 #include "molecule/Text.h"
 
 namespace {
 
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Columns 77-78 name an element only when they hold a letter and nothing but letters and blanks: older files
+// keep a line number there (" 2", "12"), and anything else is no element either.
+bool elementColumnsHoldLetters(char a, char b)
+{
+    return (isAsciiLetter(a) || isAsciiLetter(b)) && (isAsciiLetter(a) || a == ' ') && (isAsciiLetter(b) || b == ' ');
+}
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -93,8 +100,11 @@ FileHandle::FileHandle()
 bool FileHandle::openFile(std::string strl, std::vector<Atom*>* myList, Backbone* myBackbone)
 {
     // A path holding NUL would name a different file than the one given.
-    if (strl.empty() || strl.find('\0') != std::string::npos)
+    if (strl.empty() || strl.find('\0') != std::string::npos) {
+        refusal_ = strl.empty() ? FileRefusal::missing : FileRefusal::failed;
+        refusalError_ = strl.empty() ? ENOENT : EINVAL;
         return false;
+    }
     return processFile(strl.c_str(), myList, myBackbone);
 }
 
@@ -104,17 +114,16 @@ bool FileHandle::processFile(const char* path, std::vector<Atom*>* myList, Backb
     numberOfNonWaterAtoms = 0;
     numberOfHydrogens = 0;
 
-    // Only a regular file: a directory reads as nothing, and a FIFO or a device could block or never end.
-    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const RegularFile opened = openRegularFile(path);
+    refusal_ = opened.refusal;
+    refusalError_ = opened.error;
+    if (opened.fd < 0)
         return false;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
+    const int fd = opened.fd;
     std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd, "rb"));
     if (!file) {
+        refusal_ = FileRefusal::failed;
+        refusalError_ = errno;
         ::close(fd);
         return false;
     }
@@ -123,7 +132,8 @@ bool FileHandle::processFile(const char* path, std::vector<Atom*>* myList, Backb
     minCoord = Vector3d(2147483648.0f, 2147483648.0f, 2147483648.0f);
     maxCoord = Vector3d(-2147483648.0f, -2147483648.0f, -2147483648.0f);
 
-    // Whole blocks, cut into lines in place: no text is made for a line.
+    // Whole blocks, cut into lines in place: no text is made for a line. A line ends at a line feed or a carriage
+    // return, so CR LF, LF CR and a CR alone each end one; the empty lines between hold no record.
     std::vector<char> buffer(size_t(1) << 20);
     size_t kept = 0;
     bool atEnd = false;
@@ -133,24 +143,26 @@ bool FileHandle::processFile(const char* path, std::vector<Atom*>* myList, Backb
         const size_t got = std::fread(buffer.data() + kept, 1, buffer.size() - kept, file.get());
         atEnd = got == 0;
         const size_t filled = kept + got;
-        size_t start = 0;
-        for (;;) {
-            const char* nl = static_cast<const char*>(std::memchr(buffer.data() + start, '\n', filled - start));
-            size_t end;
-            if (nl) {
-                end = size_t(nl - buffer.data());
-            } else if (atEnd && start < filled) {
-                end = filled; // a last line without a line feed
-            } else {
-                break;
-            }
-            size_t length = end - start;
-            const char* line = buffer.data() + start;
-            if (length > 0 && line[length - 1] == '\r')
-                --length;
-            takeLine(line, length, myList, myBackbone);
-            start = nl ? end + 1 : filled;
+        // Where the next LF and the next CR are (filled when there is none), each searched for again only once
+        // passed: a file with one kind of line end does not rescan the block for the other at every line.
+        auto next = [&](char c, size_t from) {
+            const void* at = std::memchr(buffer.data() + from, c, filled - from);
+            return at ? size_t(static_cast<const char*>(at) - buffer.data()) : filled;
+        };
+        size_t start = 0, lf = next('\n', 0), cr = next('\r', 0);
+        while (start < filled) {
+            if (lf < start)
+                lf = next('\n', start);
+            if (cr < start)
+                cr = next('\r', start);
+            const size_t end = lf < cr ? lf : cr;
+            if (end == filled && !atEnd)
+                break; // the rest of the line is in the next block
+            takeLine(buffer.data() + start, end - start, myList, myBackbone); // a last line without a line end too
+            start = end + 1;
         }
+        if (start > filled)
+            start = filled;
         std::memmove(buffer.data(), buffer.data() + start, filled - start);
         kept = filled - start;
     }
@@ -198,7 +210,7 @@ void FileHandle::addAtom(const char* line, size_t length, bool HETATM, std::vect
     trimmedField(line, length, 23, 4, residueNumber);
 
     field(line, length, 77, 2, buf);
-    if (length >= 78 && !(buf[0] == ' ' && buf[1] == ' ')) {
+    if (length >= 78 && elementColumnsHoldLetters(buf[0], buf[1])) {
         trimmedField(line, length, 77, 2, element);
     } else {
         std::string atomName;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/Vector3d.h"
+#include "molecule/RegularFile.h"
 
 class Atom;
 class Backbone;
@@ -31,6 +32,9 @@ public:
     int getNumberOfNonWaterAtoms() const { return numberOfNonWaterAtoms; }
     int getNumberOfHydrogens() const { return numberOfHydrogens; }
     int getAtomCounter() const { return atomCounter; }
+    // Why the last openFile returned false (none after a file was read), and the errno behind it.
+    FileRefusal getRefusal() const { return refusal_; }
+    int getRefusalError() const { return refusalError_; }
 
     // --- export (defined by the export library) ---
     // Copies the input without its END and ENDMDL records, adds an oxygen at (x, y, z) / 10 and ends the file;
@@ -47,6 +51,8 @@ private:
     Vector3d maxCoord;
     int numberOfNonWaterAtoms = 0;
     int numberOfHydrogens = 0;
+    FileRefusal refusal_ = FileRefusal::none;
+    int refusalError_ = 0;
 
     void takeLine(const char* line, size_t length, std::vector<Atom*>* myList, Backbone* myBackbone);
     void addAtom(const char* line, size_t length, bool HETATM, std::vector<Atom*>* myList, Backbone* myBackbone);

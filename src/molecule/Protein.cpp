@@ -50,7 +50,10 @@ void Protein::load(const std::string& input)
     loadedProbeRadius = SuperAtom::origHapticRadius;
     FileHandle reader;
     myBackbone.init();
-    if (!reader.openFile(input, &myList, &myBackbone))
+    const bool opened = reader.openFile(input, &myList, &myBackbone);
+    openRefusal = reader.getRefusal();
+    openError = reader.getRefusalError();
+    if (!opened)
         return;
     // Nothing after the load works without atoms: refuse such a file as a failed load.
     if (myList.empty())

@@ -11,6 +11,7 @@
 #include "geometry/Vector3d.h"
 #include "molecule/Atom.h"
 #include "molecule/Backbone.h"
+#include "molecule/RegularFile.h"
 #include "molecule/SurfaceStore.h"
 
 class AtomLinkedList;
@@ -156,6 +157,9 @@ public:
     // Why the load or the build failed (for tools; the view shows its load-failure message); null otherwise. A
     // fixed text, so that setting it needs no memory.
     const char* loadFailure = nullptr;
+    // Why the file could not be opened (none when it was), and the errno behind it; for the tools' messages.
+    FileRefusal openRefusal = FileRefusal::none;
+    int openError = 0;
     // Arrays, so that each text has one address that can be compared.
     static constexpr char kOutOfMemoryReading[] = "not enough memory to read the file";
     static constexpr char kOutOfMemoryBuilding[] = "not enough memory to build the surface";

@@ -94,8 +94,14 @@ int main(int argc, char** argv)
     protein.init(file);
     const double readMs = millisecondsSince(readStart);
     if (!protein.isInit()) {
-        std::fprintf(stderr, "surface-stats: cannot load %s%s%s\n", file, protein.loadFailure ? ": " : "",
-                     protein.loadFailure ? protein.loadFailure : "");
+        std::string why;
+        if (protein.openRefusal != FileRefusal::none)
+            why = refusalText(protein.openRefusal, protein.openError);
+        else if (protein.loadFailure)
+            why = protein.loadFailure;
+        else if (protein.getAmountOfAtoms() == 0)
+            why = "no ATOM or HETATM records";
+        std::fprintf(stderr, "surface-stats: cannot load %s%s%s\n", file, why.empty() ? "" : ": ", why.c_str());
         return 1;
     }
     if (readOnly) {

@@ -1,10 +1,14 @@
 // The PDB reader: field parsers, element tables, record and column rules, damaged input and real files.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <random>
 
@@ -158,7 +162,8 @@ TEST(ReaderRecords, LineEndsDoNotChangeWhatIsRead)
         atomLine("HETATM", "FE  ", "HEM", 'B', 2, 4, 5, 6),
         atomLine("ATOM", " O  ", "HOH", 'W', 3, 7, 8, 9, "O"),
     };
-    std::string lf = lines(three), crlf = lines(three, "\r\n");
+    std::string lf = lines(three), crlf = lines(three, "\r\n"), cr = lines(three, "\r"), lfcr = lines(three, "\n\r");
+    std::string mixed = three[0] + "\r\n\n" + three[1] + "\r\r" + three[2] + "\n\r\n\r" + three[3];
     struct Case {
         const char* name;
         std::string bytes;
@@ -169,6 +174,12 @@ TEST(ReaderRecords, LineEndsDoNotChangeWhatIsRead)
         {"no final line end", lf.substr(0, lf.size() - 1)},
         {"crlf without final line feed", crlf.substr(0, crlf.size() - 1)},
         {"crlf without final line end", crlf.substr(0, crlf.size() - 2)},
+        {"cr alone", cr},
+        {"cr alone without final line end", cr.substr(0, cr.size() - 1)},
+        {"lf cr", lfcr},
+        {"lf cr without final cr", lfcr.substr(0, lfcr.size() - 1)},
+        {"mixed, with blank lines between", mixed},
+        {"blank lines first", "\r\n\n\r\r" + lf},
     };
     testsupport::ScratchDir dir("molecule");
     for (const auto& c : cases) {
@@ -195,6 +206,37 @@ TEST(ReaderRecords, CarriageReturnDoesNotCountTowardsTheElementColumns)
     Read r(dir.write("cr.pdb", line + "\r\n"));
     ASSERT_EQ(r.atoms.size(), 1u);
     EXPECT_EQ(r.atoms[0]->getEle(), "C");
+}
+
+// Files larger than one read block, every line end kind, with a line end pair straddling the 1 MiB mark: the
+// same atoms as with line feeds, none lost or split at a block's edge.
+TEST(ReaderRecords, LineEndsAcrossReadBlocksDoNotChangeWhatIsRead)
+{
+    std::vector<std::string> body;
+    for (int i = 0; i < 14000; ++i)
+        body.push_back(atomLine(i % 3 ? "ATOM" : "HETATM", " CA ", "GLY", 'A', i % 9999, float(i % 997), float(i / 997),
+                                -float(i % 13), i % 2 ? "C" : "  "));
+    testsupport::ScratchDir dir("molecule");
+    for (const char* end : {"\n", "\r", "\r\n", "\n\r"}) {
+        const std::string tail = lines(body, end);
+        const size_t pair = body[0].size() + std::strlen(end);
+        // A REMARK line long enough that one line's end begins on the last byte before 1 MiB.
+        const size_t target = (size_t(1) << 20) - 1, firstEnd = body[0].size();
+        std::string remark = "REMARK";
+        while ((remark.size() + 1 + firstEnd) % pair != target % pair)
+            remark += ' ';
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        Read r(dir.write("blocks.pdb", remark + "\n" + tail));
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.atoms.size(), body.size());
+        for (size_t i = 0; i < body.size(); ++i) {
+            ASSERT_EQ(r.atoms[i]->getMyLocalPosition(),
+                      Vector3d(10.0f * float(i % 997), 10.0f * float(i / 997), -10.0f * float(i % 13)))
+                << i;
+            ASSERT_EQ(r.atoms[i]->getEle(), "C") << i;
+        }
+        EXPECT_EQ(r.backbone.entries.size(), body.size());
+    }
 }
 
 TEST(ReaderRecords, DamagedFilesReadWithoutHarm)
@@ -265,22 +307,39 @@ TEST(ReaderRecords, DamagedFilesReadWithoutHarm)
     EXPECT_EQ(foreign.atoms[0]->getResidueName(), "\xE2\x82\xAC");
 }
 
-TEST(ReaderPaths, RefusesWhatIsNotAReadableFile)
+TEST(ReaderPaths, RefusesWhatIsNotAReadableFileAndSaysWhy)
 {
     testsupport::ScratchDir dir("molecule");
     std::string fifo = (dir.path / "fifo.pdb").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string file = dir.write("a.pdb", "ATOM\n");
+    const std::string loop = (dir.path / "loop.pdb").string();
+    ASSERT_EQ(symlink("loop.pdb", loop.c_str()), 0);
+    const std::string socketPath = (dir.path / "socket.pdb").string();
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     struct Case {
         const char* name;
         std::string path;
+        FileRefusal refusal;
+        int error;
     };
     const Case cases[] = {
-        {"missing", (dir.path / "missing.pdb").string()},
-        {"directory", dir.path.string()},
-        {"empty path", ""},
-        {"fifo without a writer", fifo},
-        {"character device", "/dev/zero"},
-        {"NUL inside the path", dir.write("a.pdb", "ATOM\n") + std::string(1, '\0') + "x"},
+        {"missing", (dir.path / "missing.pdb").string(), FileRefusal::missing, ENOENT},
+        {"missing folder", (dir.path / "no" / "x.pdb").string(), FileRefusal::missing, ENOENT},
+        {"a file used as a folder", file + "/x.pdb", FileRefusal::missing, ENOTDIR},
+        {"directory", dir.path.string(), FileRefusal::directory, 0},
+        {"empty path", "", FileRefusal::missing, ENOENT},
+        {"fifo without a writer", fifo, FileRefusal::fifo, 0},
+        {"character device", "/dev/zero", FileRefusal::device, 0},
+        {"socket", socketPath, FileRefusal::notRegular, ENXIO},
+        {"symbolic link loop", loop, FileRefusal::failed, ELOOP},
+        {"NUL inside the path", file + std::string(1, '\0') + "x", FileRefusal::failed, EINVAL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,7 +347,12 @@ TEST(ReaderPaths, RefusesWhatIsNotAReadableFile)
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.atoms.empty());
         EXPECT_EQ(r.reader.getAtomCounter(), 0);
+        EXPECT_EQ(r.reader.getRefusal(), c.refusal);
+        EXPECT_EQ(r.reader.getRefusalError(), c.error);
+        EXPECT_FALSE(refusalText(c.refusal, c.error).empty());
     }
+    close(listener);
+    EXPECT_NE(refusalText(FileRefusal::failed, ELOOP).find(std::strerror(ELOOP)), std::string::npos);
 }
 
 TEST(ReaderPaths, RefusesAFileWithoutReadPermission)
@@ -300,6 +364,7 @@ TEST(ReaderPaths, RefusesAFileWithoutReadPermission)
         Read r(path);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.atoms.empty());
+        EXPECT_EQ(r.reader.getRefusal(), FileRefusal::noPermission);
         return;
     }
     // Permissions do not stop root: read as an unprivileged user in a child process instead.
@@ -310,12 +375,13 @@ TEST(ReaderPaths, RefusesAFileWithoutReadPermission)
         if (setgid(65534) != 0 || setuid(65534) != 0)
             _exit(3);
         Read r(path);
-        _exit(r.ok ? 1 : r.atoms.empty() ? 0 : 2);
+        _exit(r.ok ? 1 : !r.atoms.empty() ? 2 : r.reader.getRefusal() != FileRefusal::noPermission ? 4 : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: read anyway, 2: atoms kept, 3: could not drop root";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: read anyway, 2: atoms kept, 3: could not drop root, 4: refused for another reason";
 }
 
 TEST(ReaderPaths, AFailedOpenResetsTheCounters)
@@ -328,9 +394,13 @@ TEST(ReaderPaths, AFailedOpenResetsTheCounters)
     ASSERT_TRUE(reader.openFile(good, &atoms, &backbone));
     ASSERT_EQ(reader.getAtomCounter(), 1);
     EXPECT_FALSE(reader.openFile((dir.path / "missing.pdb").string(), &atoms, &backbone));
+    EXPECT_EQ(reader.getRefusal(), FileRefusal::missing);
     EXPECT_EQ(reader.getAtomCounter(), 0);
     EXPECT_EQ(reader.getNumberOfNonWaterAtoms(), 0);
     EXPECT_EQ(atoms.size(), 1u);
+    // A later good read forgets the refusal.
+    EXPECT_TRUE(reader.openFile(good, &atoms, &backbone));
+    EXPECT_EQ(reader.getRefusal(), FileRefusal::none);
     for (Atom* a : atoms)
         delete a;
 }
@@ -365,6 +435,16 @@ TEST(ReaderElements, ComeFromColumns77To78OrAreInferredFromTheAtomName)
         {"78 columns use the element", fe, "FE"},
         {"77 columns infer", fe.substr(0, 77), "C"},
         {"blank element columns infer", put(fe, 77, "  ") + "1+", "C"},
+        // Older files keep an identifier and a line number in columns 73-80: no element there, so it is inferred.
+        {"line number in 77-78", put(fe.substr(0, 72), 73, "1CIH   2"), "C"},
+        {"four-digit line number", put(fe.substr(0, 72), 73, "1CIH1205"), "C"},
+        {"HETATM with a line number", put(atomLine("HETATM", "FE  ", "HEM", 'A', 1, 0, 0, 0), 73, "1CIH 205"), "FE"},
+        {"ATOM with a line number", put(atomLine("ATOM", "1HB2", "ALA", 'A', 1, 0, 0, 0), 73, "1CIH  12"), "H"},
+        {"digit then letter", put(fe, 77, "1N"), "C"},
+        {"letter then digit", put(fe, 77, "N1"), "C"},
+        {"letter and a sign", put(fe, 77, "N+"), "C"},
+        {"tab and a letter", put(fe, 77, "\tN"), "C"},
+        {"two letters, mixed case, as read", put(fe, 77, "Fe"), "Fe"},
     };
     testsupport::ScratchDir dir("molecule");
     for (const auto& c : cases) {
@@ -394,6 +474,9 @@ TEST(ReaderElements, ColourAndRadiusFollowTheElementWithDefaults)
         {atomLine("HETATM", "XX  ", " XX", 'A', 1, 0, 0, 0, "XX"), grey, 15.2f + 18.0f},
         {atomLine("ATOM", "1234", "ALA", 'A', 1, 0, 0, 0), grey, 15.2f + 18.0f},
         {atomLine("ATOM", " CA ", "GLY", 'A', 1, 0, 0, 0, "fe"), grey, 15.2f + 18.0f},
+        // A line of an older domain file: " 2" in the element columns, nitrogen by its name.
+        {"ATOM      1  N   THR    -5       5.488  12.163  -8.750  1.00 59.19      1CIH 205",
+         Vector3d(143 / 255.0f, 143 / 255.0f, 1.0f), 15.2f + 15.5f},
     };
     testsupport::ScratchDir dir("molecule");
     for (const auto& c : cases) {
@@ -542,6 +625,91 @@ TEST(ReaderRealFiles, CountsMatchTheFiles)
             waters += a->isWater();
         EXPECT_EQ(waters, f.waters);
         EXPECT_EQ(r.backbone.entries.size(), f.cAlphas);
+    }
+}
+
+// Every field of every atom, the counts and the trace of two reads are the same.
+void expectSameRead(const Read& got, const Read& want)
+{
+    ASSERT_EQ(got.atoms.size(), want.atoms.size());
+    for (size_t i = 0; i < got.atoms.size(); ++i) {
+        const Atom& a = *got.atoms[i];
+        const Atom& b = *want.atoms[i];
+        SCOPED_TRACE(testing::Message() << "atom " << i << " " << b.getMyInfo());
+        ASSERT_EQ(a.getMyInfo(), b.getMyInfo());
+        ASSERT_EQ(a.getEle(), b.getEle());
+        ASSERT_EQ(a.getMyColour(), b.getMyColour());
+        ASSERT_EQ(a.getRadius(), b.getRadius());
+        ASSERT_EQ(a.getMyLocalPosition(), b.getMyLocalPosition());
+        ASSERT_EQ(a.getResidue(), b.getResidue());
+        ASSERT_EQ(a.getResidueName(), b.getResidueName());
+        ASSERT_EQ(a.getChainID(), b.getChainID());
+        ASSERT_EQ(a.isWater(), b.isWater());
+    }
+    EXPECT_EQ(got.reader.getNumberOfNonWaterAtoms(), want.reader.getNumberOfNonWaterAtoms());
+    EXPECT_EQ(got.reader.getNumberOfHydrogens(), want.reader.getNumberOfHydrogens());
+    EXPECT_EQ(got.reader.getMidPointOfStructure(), want.reader.getMidPointOfStructure());
+    EXPECT_EQ(got.reader.getMinCoord(), want.reader.getMinCoord());
+    EXPECT_EQ(got.reader.getMaxCoord(), want.reader.getMaxCoord());
+    EXPECT_EQ(got.backbone.entries.size(), want.backbone.entries.size());
+}
+
+std::vector<std::string> fileLines(const std::string& bytes)
+{
+    std::vector<std::string> out;
+    size_t begin = 0;
+    while (begin < bytes.size()) {
+        size_t end = bytes.find('\n', begin);
+        if (end == std::string::npos)
+            end = bytes.size();
+        out.push_back(bytes.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return out;
+}
+
+// Columns 73-80 as older domain files have them: an identifier and the line number, no element.
+std::string withIdentifierColumns(const std::vector<std::string>& all)
+{
+    std::vector<std::string> out;
+    int number = 0;
+    for (const std::string& l : all) {
+        if (l.compare(0, 4, "ATOM") == 0 || l.compare(0, 6, "HETATM") == 0) {
+            char tail[16];
+            std::snprintf(tail, sizeof tail, "XID %4d", ++number);
+            out.push_back(put(l.substr(0, 72), 73, tail));
+        } else {
+            out.push_back(l);
+        }
+    }
+    return lines(out);
+}
+
+// Real files with other line ends, and with their element columns replaced by line numbers, read as the files do.
+TEST(ReaderRealFiles, RewrittenFilesReadAsTheOriginals)
+{
+    struct Case {
+        const char* file;
+        const char* what;
+        std::string (*rewrite)(const std::vector<std::string>&);
+    };
+    const Case cases[] = {
+        {"pept.pdb", "cr", [](const std::vector<std::string>& l) { return lines(l, "\r"); }},
+        {"pept.pdb", "lf cr", [](const std::vector<std::string>& l) { return lines(l, "\n\r"); }},
+        {"1ubq.pdb", "cr lf", [](const std::vector<std::string>& l) { return lines(l, "\r\n"); }},
+        {"1ubq.pdb", "cr", [](const std::vector<std::string>& l) { return lines(l, "\r"); }},
+        {"1ubq.pdb", "line numbers in 73-80", withIdentifierColumns},
+        {"disorder-and-models.pdb", "line numbers in 73-80", withIdentifierColumns},
+        {"phe-no-elements.pdb", "line numbers in 73-80", withIdentifierColumns},
+    };
+    testsupport::ScratchDir dir("molecule");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", " + c.what);
+        Read original(dataFile(c.file));
+        ASSERT_TRUE(original.ok);
+        Read rewritten(dir.write("rewritten.pdb", c.rewrite(fileLines(testsupport::readWholeFile(dataFile(c.file))))));
+        ASSERT_TRUE(rewritten.ok);
+        expectSameRead(rewritten, original);
     }
 }
 

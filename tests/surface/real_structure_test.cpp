@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "BruteForceVertices.h"
 #include "SurfaceFixtures.h"
 #include "surface/SurfaceStats.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -125,6 +128,46 @@ TEST(SurfaceStatsTool, FailuresExitNonZero)
     EXPECT_NE(full.exitCode, 0);
     EXPECT_NE(full.out.find("error=3.1\n"), std::string::npos) << full.out;
     EXPECT_NE(full.out.find("myIntersectionSize: 199\n"), std::string::npos) << full.out;
+}
+
+// Each kind of file that cannot be loaded is named in the message, with exit status 1 and nothing on stdout.
+TEST(SurfaceStatsTool, SaysWhyAFileCannotBeLoaded)
+{
+    testsupport::ScratchDir dir("stats");
+    ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0); // the unprivileged run below must reach the locked file
+    const std::string fifo = dir.file("fifo.pdb");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir.file("folder.pdb");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string locked = dir.write("locked.pdb", testsupport::readWholeFile(testPdb("pept.pdb")));
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* why;
+        bool asNobody;
+    };
+    const Case cases[] = {
+        {"missing", dir.file("missing.pdb"), "no such file", false},
+        {"directory", folder, "a directory, not a file", false},
+        {"fifo without a writer", fifo, "a FIFO, not a regular file", false},
+        {"device", "/dev/zero", "a device, not a regular file", false},
+        {"no read permission", locked, "no permission to read it", true},
+        {"empty", dir.write("empty.pdb", ""), "no ATOM or HETATM records", false},
+        {"no atom records", dir.write("header.pdb", "HEADER\r\nREMARK   1\r\nEND\r\n"), "no ATOM or HETATM records",
+         false},
+    };
+    const std::string tool = std::string(TESSOMAR_BINARY_DIR) + "/bin/surface-stats";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testsupport::ProgramRun run = testsupport::runProgram(tool, {c.path}, c.asNobody);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "surface-stats: cannot load " + c.path + ": " + c.why + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+    // The same file readable loads.
+    ASSERT_EQ(chmod(locked.c_str(), 0644), 0);
+    EXPECT_EQ(testsupport::runProgram(tool, {"--read-only", locked}, true).out.substr(0, 10), "atoms=107 ");
 }
 
 TEST(CapacityStop, MessageTextAndNumbers)
