@@ -1,6 +1,7 @@
 // Hand script: parsing (numbers as the classic locale writes them, whatever the global one) and interpolation.
 #include "platform/hd/HandScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -110,6 +111,9 @@ std::string quoted(std::string_view word)
 bool parseHandScript(const std::string& text, HandScript& script, std::string& error)
 {
     HandScript out;
+    // Room for one sample a line at once: growing a long script's samples step by step costs more than parsing.
+    const size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+    out.samples.reserve(std::min(lines, kMaxScriptSamples));
     size_t number = 0;
     size_t pos = 0;
     auto fail = [&](const std::string& why) {
