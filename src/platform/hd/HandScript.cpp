@@ -100,7 +100,8 @@ std::string quoted(std::string_view word)
 {
     constexpr size_t kShown = 40;
     std::string out = "\"";
-    out.append(word.substr(0, kShown));
+    for (const char c : word.substr(0, kShown)) // the message goes to a terminal: no control bytes, no NUL
+        out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
     if (word.size() > kShown)
         out += "...";
     return out + "\"";
@@ -163,8 +164,8 @@ bool parseHandScript(const std::string& text, HandScript& script, std::string& e
             return fail("the time must be from 0 to " + std::to_string(int(kMaxScriptTime)) + " s");
         for (int k = 0; k < 3; ++k)
             if (!(std::fabs(s.position[k]) <= kMaxScriptPosition))
-                return fail("positions must be finite and within " + std::to_string(int(kMaxScriptPosition)) +
-                            " mm of the origin");
+                return fail("positions must be finite and from -" + std::to_string(int(kMaxScriptPosition)) +
+                            " to " + std::to_string(int(kMaxScriptPosition)) + " mm");
         if (!out.samples.empty() && s.time < out.samples.back().time)
             return fail("times must not decrease");
         if (out.samples.size() == kMaxScriptSamples)

@@ -72,7 +72,7 @@ TEST(HandScriptFile, OnlyARegularFileWithinTheSizeLimitIsRead)
         {"/dev/zero", "is a device, not a regular file"},
         {"/dev/null", "is a device, not a regular file"},
         {oversized, "is larger than " + std::to_string(sim::kMaxScriptBytes) + " bytes"},
-        {atLimit, ": line 1: "}, // read, and refused for its NUL bytes
+        {atLimit, ": line 1: \"????"}, // read, and refused for its NUL bytes, shown as such
         {dir.file("missing.txt"), "cannot open "},
     };
     for (const Case& c : cases) {
@@ -95,7 +95,7 @@ TEST(HandScript, EveryValueIsCheckedAndARefusalNamesItsLine)
         const char* says; // nullptr: accepted
     };
     const Case cases[] = {
-        {"0 1e308 0 0\n", "line 1: positions must be finite and within 1000 mm"},
+        {"0 1e308 0 0\n", "line 1: positions must be finite and from -1000 to 1000 mm"},
         {"0 0 0 0\n1 -1e308 0 0\n", "line 2: positions must be finite"},
         {"0 0 0 1000.5\n", "line 1: positions must be finite"},
         {"0 inf 0 0\n", "line 1: positions must be finite"},
