@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "platform/hd/RegularFile.h"
@@ -107,42 +108,56 @@ std::string quoted(std::string_view word)
     return out + "\"";
 }
 
-} // namespace
+// Parses a script line by line, from one text or from the blocks of a file as they are read.
+class ScriptReader {
+public:
+    // Room for as many samples as the text could hold, up to the limit: reserved, not touched, until used.
+    explicit ScriptReader(size_t bytes) { out_.samples.reserve(std::min(bytes / 8 + 1, kMaxScriptSamples)); }
 
-bool parseHandScript(const std::string& text, HandScript& script, std::string& error)
-{
-    HandScript out;
-    // Room for one sample a line at once: growing a long script's samples step by step costs more than parsing.
-    const size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
-    out.samples.reserve(std::min(lines, kMaxScriptSamples));
-    size_t number = 0;
-    size_t pos = 0;
-    auto fail = [&](const std::string& why) {
-        error = "line " + std::to_string(number) + ": " + why;
-        return false;
-    };
-    while (pos < text.size()) {
-        // A line ends at LF, CR or CR LF.
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string_view line(text.data() + pos, end - pos);
-        pos = end;
-        if (pos < text.size())
-            pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
-        ++number;
+    // Takes the lines of `text` that are complete (all of them when it is the last) and sets `used` to the
+    // bytes they held with their line ends. A line ends at LF, CR or CR LF.
+    bool take(std::string_view text, bool last, size_t& used, std::string& error)
+    {
+        size_t pos = 0;
+        while (pos < text.size()) {
+            size_t end = pos;
+            while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+                ++end;
+            if (end == text.size() && !last)
+                break;
+            if (end + 1 == text.size() && text[end] == '\r' && !last)
+                break; // an LF may follow in the next block
+            if (!line(text.substr(pos, end - pos), error))
+                return false;
+            pos = end;
+            if (pos < text.size())
+                pos += text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
+        }
+        used = pos;
+        return true;
+    }
 
+    HandScript done() { return std::move(out_); }
+
+private:
+    bool line(std::string_view line, std::string& error)
+    {
+        ++number_;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number_) + ": " + why;
+            return false;
+        };
         if (const size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
         std::string_view words[6];
         const size_t count = splitWords(line, words, 6);
         if (count == 0)
-            continue;
+            return true;
         if (words[0] == "loop") {
             if (count > 1)
                 return fail("unexpected text " + quoted(words[1]) + " after loop, which stands alone on its line");
-            out.loop = true;
-            continue;
+            out_.loop = true;
+            return true;
         }
         HandSample s{};
         double* values[4] = {&s.time, &s.position[0], &s.position[1], &s.position[2]};
@@ -166,25 +181,63 @@ bool parseHandScript(const std::string& text, HandScript& script, std::string& e
             if (!(std::fabs(s.position[k]) <= kMaxScriptPosition))
                 return fail("positions must be finite and from -" + std::to_string(int(kMaxScriptPosition)) +
                             " to " + std::to_string(int(kMaxScriptPosition)) + " mm");
-        if (!out.samples.empty() && s.time < out.samples.back().time)
+        if (!out_.samples.empty() && s.time < out_.samples.back().time)
             return fail("times must not decrease");
-        if (out.samples.size() == kMaxScriptSamples)
+        if (out_.samples.size() == kMaxScriptSamples)
             return fail("more than " + std::to_string(kMaxScriptSamples) + " samples");
-        out.samples.push_back(s);
+        out_.samples.push_back(s);
+        return true;
     }
-    script = std::move(out);
+
+    HandScript out_;
+    size_t number_ = 0;
+};
+
+} // namespace
+
+bool parseHandScript(const std::string& text, HandScript& script, std::string& error)
+{
+    ScriptReader reader(text.size());
+    size_t used = 0;
+    if (!reader.take(text, true, used, error))
+        return false;
+    script = reader.done();
     return true;
 }
 
 bool loadHandScript(const std::string& path, HandScript& script, std::string& error)
 {
-    std::string text;
-    if (!readRegularFile(path, kMaxScriptBytes, text, error))
+    RegularFile file;
+    if (!file.open(path, kMaxScriptBytes, error))
         return false;
-    if (!parseHandScript(text, script, error)) {
-        error = path + ": " + error;
-        return false;
+    // Read in blocks and parsed as they come: the text of a long script is never held whole.
+    ScriptReader reader(file.size());
+    std::vector<char> buffer(size_t(1) << 20);
+    size_t kept = 0, total = 0;
+    for (;;) {
+        if (kept == buffer.size())
+            buffer.resize(buffer.size() * 2); // one line longer than the buffer; the size limit bounds it
+        const ssize_t got = file.read(buffer.data() + kept, buffer.size() - kept, error);
+        if (got < 0)
+            return false;
+        total += size_t(got);
+        if (total > kMaxScriptBytes) { // it grew while being read
+            error = path + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+            return false;
+        }
+        const bool last = got == 0;
+        const size_t filled = kept + size_t(got);
+        size_t used = 0;
+        if (!reader.take(std::string_view(buffer.data(), filled), last, used, error)) {
+            error = path + ": " + error;
+            return false;
+        }
+        if (last)
+            break;
+        std::memmove(buffer.data(), buffer.data() + used, filled - used);
+        kept = filled - used;
     }
+    script = reader.done();
     return true;
 }
 

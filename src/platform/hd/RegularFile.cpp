@@ -1,11 +1,10 @@
-// Bounded reading of a regular file: opened without blocking, checked by its descriptor, read up to a limit.
+// A regular file: opened without blocking, its kind and size checked on the descriptor that is then read.
 #include "platform/hd/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -24,34 +23,36 @@ const char* kindOf(mode_t mode)
         return "a device";
     if (S_ISSOCK(mode))
         return "a socket";
-    return "not a regular file";
+    return "something else";
 }
-
-struct Descriptor {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 } // namespace
 
-bool readRegularFile(const std::string& path, size_t limit, std::string& text, std::string& error)
+RegularFile::~RegularFile()
 {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool RegularFile::open(const std::string& path, size_t limit, std::string& error)
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    path_ = path;
     if (path.find('\0') != std::string::npos) {
         error = "the path holds a NUL character";
         return false;
     }
     // Non-blocking: opening a FIFO for reading would otherwise wait for a writer for ever.
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
         error = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
     struct stat info;
-    if (::fstat(file.fd, &info) != 0) {
+    if (::fstat(fd_, &info) != 0) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
@@ -59,40 +60,25 @@ bool readRegularFile(const std::string& path, size_t limit, std::string& text, s
         error = path + " is " + kindOf(info.st_mode) + ", not a regular file";
         return false;
     }
-    const std::string tooLarge = path + " is larger than " + std::to_string(limit) + " bytes";
     if (info.st_size < 0 || uintmax_t(info.st_size) > limit) {
-        error = tooLarge;
+        error = path + " is larger than " + std::to_string(limit) + " bytes";
         return false;
     }
-    // The size is only a hint: the file may grow while it is read, so the limit is kept while reading too.
-    std::string bytes(size_t(info.st_size) + 1, '\0');
-    size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (bytes.size() > limit) {
-                error = tooLarge;
-                return false;
-            }
-            bytes.resize(std::min(limit + 1, bytes.size() * 2));
-        }
-        const ssize_t got = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = "cannot read " + path + ": " + std::strerror(errno);
-            return false;
-        }
-        if (got == 0)
-            break;
-        filled += size_t(got);
-    }
-    if (filled > limit) {
-        error = tooLarge;
-        return false;
-    }
-    bytes.resize(filled);
-    text = std::move(bytes);
+    size_ = size_t(info.st_size);
     return true;
+}
+
+ssize_t RegularFile::read(char* to, size_t n, std::string& error)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd_, to, n);
+        if (got >= 0)
+            return got;
+        if (errno != EINTR) {
+            error = "cannot read " + path_ + ": " + std::strerror(errno);
+            return -1;
+        }
+    }
 }
 
 } // namespace hd::sim

@@ -88,6 +88,42 @@ TEST(HandScriptFile, OnlyARegularFileWithinTheSizeLimitIsRead)
     EXPECT_FALSE(r.rested);
 }
 
+TEST(HandScriptFile, AFileReadsAsItsTextWhereverItsLinesMeetTheReadsBlocks)
+{
+    // The file is read in blocks of a MiB: line ends, CR LF pairs and samples placed across a block's end, and
+    // lines longer than a block, give the samples and the line numbers of the text parsed whole.
+    const testsupport::ScratchDir dir("script");
+    const size_t block = size_t(1) << 20;
+    std::vector<std::string> texts;
+    for (const size_t end : {block - 5, block - 2, block - 1, block, block + 1, 3 * block + 1}) {
+        const std::string comment = "#" + std::string(end - 1, 'x'); // its line end starts at byte `end`
+        const std::string samples = "\r\n0 1 2 3\r\n1 2 3 4 1\r2 0 0 0\n";
+        texts.push_back(comment + samples);
+        texts.push_back(comment + samples + "1.5 0 0 0\n"); // times decrease on line 5
+        texts.push_back(comment + samples + "loop");           // no line end at the end
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string path = dir.write("script" + std::to_string(i) + ".txt", texts[i]);
+        sim::HandScript fromText, fromFile;
+        std::string textError, fileError;
+        const bool parsed = sim::parseHandScript(texts[i], fromText, textError);
+        EXPECT_EQ(sim::loadHandScript(path, fromFile, fileError), parsed) << i << ": " << fileError;
+        if (!parsed) {
+            EXPECT_EQ(textError, "line 5: times must not decrease") << i;
+            EXPECT_EQ(fileError, path + ": " + textError) << i;
+            continue;
+        }
+        EXPECT_EQ(fromFile.loop, fromText.loop) << i;
+        ASSERT_EQ(fromFile.samples.size(), 3u) << i;
+        ASSERT_EQ(fromText.samples.size(), 3u) << i;
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(fromFile.samples[k].time, double(k)) << i;
+            EXPECT_EQ(fromFile.samples[k].position[0], fromText.samples[k].position[0]) << i;
+            EXPECT_EQ(fromFile.samples[k].buttons, fromText.samples[k].buttons) << i;
+        }
+    }
+}
+
 TEST(HandScript, EveryValueIsCheckedAndARefusalNamesItsLine)
 {
     struct Case {
