@@ -1,5 +1,5 @@
-// A hand script of a million samples (a circle, one sample every 4 microseconds, so that the scheduler's run
-// goes through most of it): parsing it, looking up the hand each tick, and the real-time scheduler's rate.
+// A hand script of a million samples (a circle, one sample a microsecond, so that the servo's first second
+// goes through all of it): parsing it, looking up the hand each tick, and the real-time scheduler's rate.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,9 +23,9 @@ const std::string& millionLines()
         out.reserve(kLines * 32);
         char line[96];
         for (size_t i = 0; i < kLines; ++i) {
-            const double t = double(i) * 4e-6;
-            const int n = std::snprintf(line, sizeof line, "%.6f %.3f %.3f 5.000 %d\n", t, 20.0 * std::sin(t),
-                                        20.0 * std::cos(t), int(i / 125000 % 2));
+            const double t = double(i) * 1e-6;
+            const int n = std::snprintf(line, sizeof line, "%.6f %.3f %.3f 5.000 %d\n", t, 20.0 * std::sin(6.0 * t),
+                                        20.0 * std::cos(6.0 * t), int(i / 250000 % 2));
             out.append(line, size_t(n));
         }
         return out;
@@ -61,7 +61,7 @@ void BM_ParseMillionLines(benchmark::State& state)
     state.counters["bytes"] = double(text.size());
 }
 
-// The servo's lookup, one tick after the other through the looping script.
+// The servo's lookup, one tick after the other through the script, looping.
 void BM_LookupPerTick(benchmark::State& state)
 {
     const hd::sim::HandScript& s = millionSamples();
@@ -91,6 +91,7 @@ void BM_RealTimeSchedulerOnMillionSamples(benchmark::State& state)
     hd::sim::Config config;
     config.clock = hd::sim::Clock::RealTime;
     config.script = millionSamples();
+    config.script.loop = false; // after its first second the hand holds the last sample, the farthest to find
     hd::sim::configure(config);
     const double seconds = double(state.range(0));
     for (auto _ : state) {
