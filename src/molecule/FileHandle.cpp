@@ -12,7 +12,7 @@
 #include "molecule/Atom.h"
 #include "molecule/Backbone.h"
 #include "molecule/DataTables.h"
-#include "molecule/RegularFile.h"
+#include "platform/files/RegularFile.h"
 #include "molecule/Text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "geometry/Vector3d.h"
-#include "molecule/RegularFile.h"
+#include "platform/files/RegularFile.h"
 
 class Atom;
 class Backbone;

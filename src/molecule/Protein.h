@@ -11,7 +11,7 @@
 #include "geometry/Vector3d.h"
 #include "molecule/Atom.h"
 #include "molecule/Backbone.h"
-#include "molecule/RegularFile.h"
+#include "platform/files/RegularFile.h"
 #include "molecule/SurfaceStore.h"
 
 class AtomLinkedList;

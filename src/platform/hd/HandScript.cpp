@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/hd/RegularFile.h"
+#include "platform/hd/ScriptFile.h"
 
 namespace hd::sim {
 
@@ -207,7 +207,7 @@ bool parseHandScript(const std::string& text, HandScript& script, std::string& e
 
 bool loadHandScript(const std::string& path, HandScript& script, std::string& error)
 {
-    RegularFile file;
+    ScriptFile file;
     if (!file.open(path, kMaxScriptBytes, error))
         return false;
     // Read in blocks and parsed as they come: the text of a long script is never held whole.

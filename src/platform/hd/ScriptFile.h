@@ -1,4 +1,4 @@
-// A regular file opened for reading: never blocks on a FIFO, never reads a device or a directory.
+// The hand script's file: a regular file of bounded size, read in blocks.
 #pragma once
 #include <sys/types.h>
 
@@ -7,12 +7,12 @@
 
 namespace hd::sim {
 
-class RegularFile {
+class ScriptFile {
 public:
-    RegularFile() = default;
-    ~RegularFile();
-    RegularFile(const RegularFile&) = delete;
-    RegularFile& operator=(const RegularFile&) = delete;
+    ScriptFile() = default;
+    ~ScriptFile();
+    ScriptFile(const ScriptFile&) = delete;
+    ScriptFile& operator=(const ScriptFile&) = delete;
 
     // False with the reason in `error` when `path` cannot be opened, is not a regular file (a directory, a FIFO,
     // a device, a socket) or is larger than `limit` bytes.

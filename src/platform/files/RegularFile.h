@@ -1,4 +1,4 @@
-// Opening a structure file for reading: regular files only, and an open that never waits for a writer.
+// Opening a file for reading: regular files only, and an open that never waits for a writer.
 #pragma once
 #include <string>
 

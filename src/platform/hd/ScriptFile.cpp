@@ -1,7 +1,7 @@
-// A regular file: opened without blocking, its kind and size checked on the descriptor that is then read.
-#include "platform/hd/RegularFile.h"
+#include "platform/hd/ScriptFile.h"
 
-#include <fcntl.h>
+#include "platform/files/RegularFile.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,30 +11,13 @@
 
 namespace hd::sim {
 
-namespace {
-
-const char* kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a directory";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "something else";
-}
-
-} // namespace
-
-RegularFile::~RegularFile()
+ScriptFile::~ScriptFile()
 {
     if (fd_ >= 0)
         ::close(fd_);
 }
 
-bool RegularFile::open(const std::string& path, size_t limit, std::string& error)
+bool ScriptFile::open(const std::string& path, size_t limit, std::string& error)
 {
     if (fd_ >= 0) {
         ::close(fd_);
@@ -45,19 +28,26 @@ bool RegularFile::open(const std::string& path, size_t limit, std::string& error
         error = "the path holds a NUL character";
         return false;
     }
-    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer for ever.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
+    const RegularFile opened = openRegularFile(path.c_str());
+    switch (opened.refusal) {
+    case FileRefusal::none:
+        break;
+    case FileRefusal::directory:
+        error = path + " is a directory, not a regular file";
+        return false;
+    case FileRefusal::fifo:
+    case FileRefusal::device:
+    case FileRefusal::notRegular:
+        error = path + " is " + refusalText(opened.refusal, opened.error);
+        return false;
+    default:
+        error = "cannot open " + path + ": " + refusalText(opened.refusal, opened.error);
         return false;
     }
+    fd_ = opened.fd;
     struct stat info;
     if (::fstat(fd_, &info) != 0) {
         error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = path + " is " + kindOf(info.st_mode) + ", not a regular file";
         return false;
     }
     if (info.st_size < 0 || uintmax_t(info.st_size) > limit) {
@@ -68,7 +58,7 @@ bool RegularFile::open(const std::string& path, size_t limit, std::string& error
     return true;
 }
 
-ssize_t RegularFile::read(char* to, size_t n, std::string& error)
+ssize_t ScriptFile::read(char* to, size_t n, std::string& error)
 {
     for (;;) {
         const ssize_t got = ::read(fd_, to, n);
