@@ -91,11 +91,14 @@ bool FileHandle::readFileAndAppendAtom(const std::string& inputFilename, const s
         return false;
     in.close();
 
-    // Every line-end starts one more line, so a final line end leaves an empty last line in the copy.
+    // Every line-end starts one more line, so a final line end leaves an empty last line in the copy. A file
+    // without a single LF has CR line ends (the reader takes those too); lines of other files keep their CRs.
+    const char lineEnd = content.find('\n') == std::string::npos && content.find('\r') != std::string::npos ? '\r'
+                                                                                                        : '\n';
     std::vector<std::string> kept;
     size_t begin = 0;
     for (;;) {
-        size_t end = content.find('\n', begin);
+        size_t end = content.find(lineEnd, begin);
         std::string line = content.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         if (trimWhiteSpace(line.substr(0, 6)).find("END") == std::string::npos)
             kept.push_back(std::move(line));

@@ -1,6 +1,7 @@
 // The snapshot PDB copy with its marker atom, and the numbered snapshot names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -52,6 +53,13 @@ TEST(SnapShot, CopiesTheInputAndAppendsTheMarker)
     std::string expected = kExpected;
     expected.erase(expected.find("\n\n") + 1, 1);
     EXPECT_EQ(readWholeFile(dir.file("out2.pdb")), expected);
+
+    // CR line ends end lines too, so END records are still dropped and the marker is not left after them.
+    std::string crOnly = kInput;
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    writeText(dir.file("in3.pdb"), crOnly);
+    ASSERT_TRUE(reader.readFileAndAppendAtom(dir.file("in3.pdb"), dir.file("out3.pdb"), 15.0f, -20.0f, 1000.0f));
+    EXPECT_EQ(readWholeFile(dir.file("out3.pdb")), kExpected);
 }
 
 TEST(SnapShot, MarkerIsWrittenWithADecimalPointUnderACommaLocale)
