@@ -281,7 +281,7 @@ TEST_F(Commands, AReturnTypedIntoTheOpenDialogLeavesNoCompletionListOverTheWindo
     view->answer_initializeHaptics = view->answer_hasProteinLoaded = true;
     view->answer_initializeProtein = 18;
     w().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w(), waitLimitMs()));
 
     bool listWasUp = false;
     whenModal<QFileDialog>([&](QFileDialog& d) {
