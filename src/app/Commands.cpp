@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -97,7 +96,8 @@ std::optional<std::string> RecorderDialogBoxes::chooseImageFolder()
 
 std::optional<std::string> RecorderDialogBoxes::chooseMovieFile()
 {
-    return ui::chooseSaveFile(owner_, "WMV Movies (*.wmv)|*.wmv", QDir::rootPath(), QStringLiteral("Save Movie As"));
+    return ui::chooseSaveFile(owner_, "WMV Movies (*.wmv)|*.wmv", ui::startFolder(),
+                              QStringLiteral("Save Movie As"));
 }
 
 CommandParts::CommandParts(Form1& window, std::unique_ptr<CommandView> commandView)
@@ -200,7 +200,7 @@ void Form1::saveAsToolStripMenuItem_Click()
 {
     CommandView& v = *commands().view;
     std::optional<std::string> file =
-        ui::chooseSaveFile(this, "VRML97 (*.WRL)|*.WRL", QDir::rootPath(), QStringLiteral("Save As"));
+        ui::chooseSaveFile(this, "VRML97 (*.WRL)|*.WRL", ui::startFolder(), QStringLiteral("Save As"));
     if (!file || !v.proteinStatus())
         return;
     if (std::optional<Notice> failed = saveVrml(*file, [&v](const std::string& p) { return v.writeVRMLfile(p); }))

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -223,7 +222,7 @@ void Form1::construct(const ViewFactory& makeView)
     renderingQuality = 18;
     firstEntry = false;
     setExplorationPagesEnabled(false);
-    path = QDir::homePath();
+    path = ui::startFolder();
     ticksPerSecond = ui::performanceFrequency();
     const bool stereo = view_->getStereoSupport();
     render3DMode2->setEnabled(stereo);

@@ -6,8 +6,6 @@
 #include <iostream>
 #include <mutex>
 
-const char* const kDefaultSupportEmail = "support@tessomar-orvu.org";
-
 const char* capacityErrorNumber(CapacityError error)
 {
     switch (error) {

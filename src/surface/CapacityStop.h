@@ -3,6 +3,8 @@
 #include <atomic>
 #include <string>
 
+#include "surface/SupportAddress.h"
+
 enum class CapacityError {
     IntersectingAtoms, // 3.1: a 200th intersecting atom
     ExtraPoints,       // 3.2: a 21st coincident vertex
@@ -13,12 +15,9 @@ enum class CapacityError {
 // Exit code after a capacity stop: the surface could not be built, which is not a success.
 constexpr int kCapacityExitCode = 3;
 
-// The support address the message asks for the file to be sent to; a product setting.
-extern const char* const kDefaultSupportEmail;
-
 // "3.1", "3.2", "3.4" or "3.5".
 const char* capacityErrorNumber(CapacityError error);
-std::string capacityErrorText(CapacityError error, const std::string& supportEmail = kDefaultSupportEmail);
+std::string capacityErrorText(CapacityError error, const std::string& supportEmail = kSupportEmail);
 
 // Shows a text and returns once the user has closed it. Called from whichever thread meets the full list.
 class MessageBoxes {
@@ -45,7 +44,7 @@ public:
 // A second thread meeting a full list meanwhile waits for the end.
 class EndProcessStop final : public CapacityStop {
 public:
-    explicit EndProcessStop(MessageBoxes& messages, std::string supportEmail = kDefaultSupportEmail);
+    explicit EndProcessStop(MessageBoxes& messages, std::string supportEmail = kSupportEmail);
     void stop(CapacityError error) override;
 
 private:

@@ -2,12 +2,17 @@
 // probe radius, File > Open's steps, Save As, the recording controls, the residue page and the help menu.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,7 +22,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -33,7 +40,9 @@
 #include "dialogs/ScreenshotPath.h"
 #include "platform/ui/FrameTimer.h"
 #include "support/QtApplication.h"
+#include "support/QtPrint.h"
 #include "support/ScratchDir.h"
+#include "support/WaitFor.h"
 
 using Qen::Form1;
 using apptest::whenModal;
@@ -57,6 +66,18 @@ void chooseFile(const std::string& path)
 void cancelFileDialog()
 {
     whenModal<QFileDialog>([](QFileDialog& d) { d.reject(); });
+}
+
+// Keys as the window system gives them: to a window, which hands them to an open popup first.
+void typeKeys(QWindow* window, const std::string& text)
+{
+    for (char c : text)
+        QTest::keyClick(window, c);
+}
+
+int waitLimitMs()
+{
+    return int(std::chrono::milliseconds(testsupport::kWaitBound).count());
 }
 
 class Commands : public testing::Test {
@@ -252,6 +273,62 @@ TEST_F(Commands, OpenTakesItsStepsInOrder)
     EXPECT_TRUE(notices.empty());
 }
 
+TEST_F(Commands, AReturnTypedIntoTheOpenDialogLeavesNoCompletionListOverTheWindow)
+{
+    testsupport::ScratchDir dir("typed");
+    const std::string file = dir.file("1abc.pdb");
+    testsupport::writeWholeFile(file, "END\n");
+    view->answer_initializeHaptics = view->answer_hasProteinLoaded = true;
+    view->answer_initializeProtein = 18;
+    w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w(), waitLimitMs()));
+
+    bool listWasUp = false;
+    whenModal<QFileDialog>([&](QFileDialog& d) {
+        struct CloseOnFailure {
+            QFileDialog& d;
+            ~CloseOnFailure()
+            {
+                if (d.isVisible())
+                    d.reject();
+            }
+        } closeOnFailure{d};
+        auto* name = d.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(name);
+        name->setFocus();
+        QCompleter* completer = name->completer();
+        ASSERT_TRUE(completer);
+        typeKeys(d.windowHandle(), file.substr(0, file.size() - 1));
+        // The folder is read in the background; the list offers its file at the last key once it has been read.
+        auto* model = qobject_cast<QFileSystemModel*>(completer->model());
+        ASSERT_TRUE(model);
+        const QModelIndex folder = model->index(QString::fromStdString(dir.path.string()));
+        if (model->canFetchMore(folder))
+            model->fetchMore(folder);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) > 0; }, waitLimitMs()));
+        typeKeys(d.windowHandle(), file.substr(file.size() - 1));
+        listWasUp = completer->popup()->isVisible();
+        QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+    });
+    w().openToolStripMenuItem->trigger();
+    ASSERT_TRUE(listWasUp);
+    ASSERT_EQ(view->last("initializeProtein"), "18 " + file);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(w().opfdlg->findChild<QLineEdit*>("fileNameEdit")->completer()->popup()->isVisible());
+
+    // The probe enters the cube; the next key and click are the window's.
+    w().setExplorationPagesEnabled(true);
+    w().firstEntry = true;
+    w().tabControl1->setCurrentWidget(w().recordingTab);
+    QTest::keyClick(w().windowHandle(), Qt::Key_F6);
+    EXPECT_EQ(w().startRecordButton->text().toStdString(), "Stop, F7");
+    EXPECT_EQ(rec->view->count("startTakingSnapShots"), 1);  // the key acts on the frame's view
+    QPushButton* button = w().startRecordButton;
+    QTest::mouseClick(w().windowHandle(), Qt::LeftButton, {}, button->mapTo(&w(), button->rect().center()));
+    EXPECT_EQ(w().startRecordButton->text().toStdString(), "Start, F6");
+    EXPECT_EQ(view->count("stopTakingSnapShots"), 1);  // the button through the commands
+}
+
 TEST_F(Commands, SecondOpenEndsTheRecordingsClosesAndReappliesTheOptions)
 {
     testsupport::ScratchDir dir("reopen");
@@ -346,6 +423,26 @@ TEST_F(Commands, SaveAsWritesOnlyWithAMoleculeAndReportsAFailure)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(testsupport::readWholeFile(file), "kept");
     EXPECT_FALSE(std::filesystem::exists(view->vrmlWrittenTo));
+}
+
+TEST_F(Commands, OpenSaveAsAndTheMovieDialogStartInTheHomeFolder)
+{
+    std::vector<QString> started;
+    const auto noteWhereItStarts = [&] {
+        whenModal<QFileDialog>([&](QFileDialog& d) {
+            started.push_back(d.directory().absolutePath());
+            d.reject();
+        });
+    };
+    noteWhereItStarts();
+    w().openToolStripMenuItem->trigger();
+    noteWhereItStarts();
+    w().saveAsToolStripMenuItem->trigger();
+    loaded();
+    ASSERT_TRUE(w().exportMovie->isChecked());
+    noteWhereItStarts();
+    w().startRecordingImages->click();
+    EXPECT_EQ(started, std::vector<QString>(3, QDir::homePath()));
 }
 
 TEST_F(Commands, TrajectoryButtonsAndKeysShareTheState)

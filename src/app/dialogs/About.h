@@ -2,10 +2,11 @@
 #pragma once
 #include <QDialog>
 
+#include "surface/SupportAddress.h"
+
 namespace Qen {
 
 inline constexpr const char* kProductWebAddress = "https://tessomar-orvu.example.org";
-inline constexpr const char* kSupportEmail = "support@tessomar-orvu.example.org";
 
 class About : public QDialog {
 public:

@@ -2,6 +2,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
@@ -56,6 +57,11 @@ QString defaultSuffix(const std::string& pairs)
         return {};
     const QString suffix = first.mid(dot + 1);
     return suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?')) ? QString() : suffix;
+}
+
+QString startFolder()
+{
+    return QDir::homePath();
 }
 
 void useOwnDialog(QFileDialog& dialog)

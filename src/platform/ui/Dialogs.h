@@ -19,6 +19,10 @@ QString nameFilters(const std::string& pairs);
 // The extension of the first pattern ("*.WRL" gives "WRL"), empty when it has none or a wildcard.
 QString defaultSuffix(const std::string& pairs);
 
+// The folder the open and save dialogs start in: the user's home. The file system's root, where a save dialog
+// would otherwise start, is not writable by a user.
+QString startFolder();
+
 // Each returns the chosen path, or nothing when the user cancelled. Paths are UTF-8.
 // The open dialog is kept by its owner and reused, so it remembers where the user was.
 std::optional<std::string> runOpenDialog(QFileDialog& dialog, const std::string& filter, const QString& folder);

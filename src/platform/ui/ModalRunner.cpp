@@ -2,6 +2,8 @@
 #include "platform/ui/ModalRunner.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -27,6 +29,16 @@ int resultOf(QDialog& dialog, int code)
     return code == QDialog::Accepted ? OK : Cancel;
 }
 
+// Return in a line edit whose completion list is up closes the dialog but leaves the list up until the dialog is
+// destroyed. A dialog kept for reuse (the open dialog) would leave it over the window, taking the next click and
+// keys.
+void closeCompletionLists(QDialog& dialog)
+{
+    for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+        if (QAbstractItemView* list = completer->popup(); list->isVisible())
+            list->hide();
+}
+
 }  // namespace
 
 int runModal(QDialog& dialog, std::optional<QPoint> screenPosition)
@@ -50,6 +62,7 @@ int runModal(QDialog& dialog, std::optional<QPoint> screenPosition)
 
     const int code = dialog.exec();
     keeper.reset();
+    closeCompletionLists(dialog);
     return resultOf(dialog, code);
 }
 

@@ -16,7 +16,8 @@ enum DialogResult { OK = 1, Cancel = 2 };
 // Shows the dialog modally and returns OK or Cancel. A message box gives OK for a button with the accept or
 // yes role. When `screenPosition` is given the dialog is placed there (top-left corner, screen pixels).
 // Opened from inside a frame tick, the frame timer cannot fire (Qt does not re-enter a running timer slot),
-// so a helper timer runs the frame ticks, nested, until the dialog closes.
+// so a helper timer runs the frame ticks, nested, until the dialog closes. A completion list the dialog left up
+// closes with it.
 int runModal(QDialog& dialog, std::optional<QPoint> screenPosition = std::nullopt);
 
 // Shows the dialog modally without a nested event loop, once the caller has returned to the event loop, and

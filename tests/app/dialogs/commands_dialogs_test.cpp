@@ -24,6 +24,7 @@
 #include "app/dialogs/MoveableMessageBoxDialog.h"
 #include "ScreenshotPath.h"
 #include "support/QtApplication.h"
+#include "surface/CapacityStop.h"
 
 namespace {
 
@@ -151,7 +152,12 @@ TEST_F(Dialogs, AboutBoxTexts)
     for (QLabel* l : about.findChildren<QLabel*>())
         texts << l->text();
     EXPECT_TRUE(texts.contains("Software Version: 2.0"));
-    EXPECT_TRUE(texts.contains(QString("Contact: ") + Qen::kSupportEmail));
+    // One support address: the capacity stop asks for the file to be sent where the About box says to write.
+    const std::string address = "support@tessomar-orvu.example.org";
+    EXPECT_EQ(capacityErrorText(CapacityError::IntersectingAtoms),
+              "Problem with loading file: Error 3.1, please email your pdb file to " + address +
+                  " and quote this error message.");
+    EXPECT_TRUE(texts.contains(QString::fromStdString("Contact: " + address))) << texts.join('|').toStdString();
     auto* box = about.findChild<QTextEdit*>();
     ASSERT_TRUE(box);
     EXPECT_FALSE(box->isEnabled());
