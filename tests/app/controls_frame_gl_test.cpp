@@ -31,15 +31,16 @@ using Qen::Form1;
 namespace {
 
 // Carbons in two layers with a hydrogen on each front atom, and three waters in front of them.
-std::string writeMolecule(const testsupport::ScratchDir& dir)
+std::string molecule()
 {
-    const std::string path = dir.file("hydrated.pdb");
-    std::FILE* out = std::fopen(path.c_str(), "w");
+    std::string text;
     int serial = 1, residue = 1;
     auto atom = [&](const char* record, const char* name, const char* resName, double x, double y, double z,
                     const char* element) {
-        std::fprintf(out, "%-6s%5d  %-3s %3s A%4d    %8.3f%8.3f%8.3f  1.00  0.00          %2s\n", record, serial++,
-                     name, resName, residue, x, y, z, element);
+        char line[100];
+        std::snprintf(line, sizeof line, "%-6s%5d  %-3s %3s A%4d    %8.3f%8.3f%8.3f  1.00  0.00          %2s\n",
+                      record, serial++, name, resName, residue, x, y, z, element);
+        text += line;
     };
     for (int layer = 0; layer < 2; ++layer)
         for (int i = -1; i <= 1; ++i)
@@ -54,8 +55,7 @@ std::string writeMolecule(const testsupport::ScratchDir& dir)
         atom("HETATM", "O", "HOH", w[0], w[1], w[2], "O");
         ++residue;
     }
-    std::fclose(out);
-    return path;
+    return text;
 }
 
 struct StepRecorder final : OpenGLForm::FrameObserver {
@@ -205,7 +205,9 @@ TEST_F(ViewControls, EachControlSetsTheViewAndChangesTheNextFrame)
     ASSERT_TRUE(v.shaderYESNO) << "the programs need OpenGL 2.0";
 
     testsupport::ScratchDir dir("controls");
-    ASSERT_TRUE(viewtest::loadIntoView(v, writeMolecule(dir)));
+    const std::string file = dir.file("hydrated.pdb");
+    ASSERT_TRUE(testsupport::writeWholeFile(file, molecule()));
+    ASSERT_TRUE(viewtest::loadIntoView(v, file));
     ASSERT_GT(v.protein->hydrogenCount, 0);
     device = viewtest::attachDevice(v);
     ASSERT_TRUE(device) << "the simulated device did not start";
