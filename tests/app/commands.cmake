@@ -30,3 +30,9 @@ if(TARGET tessomar_view_input)
   tessomar_test(app_residue_page_protein_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/residue_page_protein_test.cpp
     LIBS tessomar_app_logic tessomar_view_input tessomar_molecule)
 endif()
+
+if(TARGET tessomar_view AND TARGET tessomar_gl_harness)
+  tessomar_test(app_controls_gl_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/controls_frame_gl_test.cpp
+    LIBS tessomar_app tessomar_gl_harness Qt6::Test LABELS gl threads SERIAL)
+  add_dependencies(app_controls_gl_test tessomar_resources)
+endif()

@@ -2,6 +2,7 @@
 // scene's counterpart for 1ubq and 2btv in mono, slab mode, backbone trace, and with shadows on and off.
 #include "support/ViewTestSupport.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "FramePictures.h"
@@ -14,6 +15,28 @@ using testsupport::pdbPath;
 using viewtest::nonWhitePixels;
 
 namespace {
+
+// The molecule's pixels (neither the white background nor the probe's magenta) and their mean brightness.
+struct Shade {
+    int pixels = 0;
+    double mean = 0;
+};
+
+Shade shadeOf(const glharness::Image& image)
+{
+    Shade s;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const float* p = image.pixel(x, y);
+            if (viewtest::isWhite(p) || (p[0] > 0.6f && p[1] < 0.3f && p[2] > 0.6f))
+                continue;
+            ++s.pixels;
+            s.mean += (p[0] + p[1] + p[2]) / 3.0;
+        }
+    if (s.pixels > 0)
+        s.mean /= s.pixels;
+    return s;
+}
 
 class PictureTest : public viewtest::ViewTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -101,16 +124,43 @@ TEST_P(PictureTest, MonoSlabBackboneAndShadows)
 
     view->toggleShadows(true);
     view->updateShaders();
-    EXPECT_GT(nonWhitePixels(frame(prefix + "shadows-on")), 20000);
+    const glharness::Image shadowLit = frame(prefix + "shadows-on");
+    EXPECT_GT(nonWhitePixels(shadowLit), 20000);
     view->toggleShadows(false);
     view->updateShaders();
-    frame(prefix + "shadows-off");
+    const glharness::Image basicLit = frame(prefix + "shadows-off");
+    // The same molecule, lit without the neighbours' dark lights: brighter.
+    const Shade on = shadeOf(shadowLit), off = shadeOf(basicLit);
+    EXPECT_NEAR(off.pixels, on.pixels, 0.02 * on.pixels);
+    EXPECT_GT(off.mean, on.mean + 0.1);
 
     // With the device: the probe's shadow pass (drawn whatever lies in front of it) and the plane's lookup.
     view->setShowBasePlane(true);
+    const glharness::Image plane = frame(prefix + "device-baseplane");
     view->setShowProteinShadow(true);
     view->setShowProbeShadow(true);
-    frame(prefix + "device-baseplane-shadows");
+    const glharness::Image planeShadows = frame(prefix + "device-baseplane-shadows");
+    // Against the frame before it: where the background was the plane appears, and the molecule and the probe
+    // are covered by the light's marker sphere only while no shadow option is set.
+    const glharness::Image* const planes[] = {&plane, &planeShadows};
+    for (const glharness::Image* image : planes) {
+        const bool lookup = image == &planeShadows;
+        int planePixels = 0, covered = 0;
+        for (int y = 0; y < ScreenHeight; ++y)
+            for (int x = 0; x < ScreenWidth; ++x) {
+                const float* was = basicLit.pixel(x, y);
+                const float* p = image->pixel(x, y);
+                if (viewtest::isWhite(was))
+                    planePixels += !viewtest::isWhite(p) && std::fabs(p[0] - p[1]) < 0.02f ? 1 : 0;
+                else
+                    covered += std::fabs(was[0] - p[0]) + std::fabs(was[1] - p[1]) + std::fabs(was[2] - p[2]) > 0.05f ? 1 : 0;
+            }
+        EXPECT_GT(planePixels, 10000) << (lookup ? "with" : "without") << " the shadow lookup";
+        if (lookup)
+            EXPECT_EQ(covered, 0);
+        else
+            EXPECT_GT(covered, 100);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Molecules, PictureTest, ::testing::Values("1ubq", "2btv"));

@@ -7,6 +7,7 @@
 
 #include "app/dialogs/InitialProcessingView.h"
 #include "ScreenshotPath.h"
+#include "support/PictureInk.h"
 #include "support/QtApplication.h"
 
 namespace {
@@ -91,6 +92,19 @@ TEST(InitialProcessingView, Screenshot)
     const QImage shot = view.grab().toImage();
     ASSERT_TRUE(shot.save(screenshotPath("initial_processing.png")));
     EXPECT_EQ(shot.size(), QSize(509, 127));
+    // The texts are drawn, and the bar is filled to 60 of its 139 steps: up to about 43 % of its width.
+    auto* label = view.findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(testsupport::inkPixels(shot, label->geometry().translated(label->parentWidget()->mapTo(&view, QPoint()))),
+              100) << "label ink";
+    const QProgressBar* bar = view.progressBar();
+    const QRect b(bar->mapTo(&view, QPoint()), bar->size());
+    const QColor fill = bar->palette().color(QPalette::Highlight);
+    int filled = 0;
+    for (int x = b.left(); x <= b.right(); ++x)
+        if (testsupport::near(shot.pixel(x, b.center().y()), fill, 60))
+            filled = x - b.left() + 1;
+    EXPECT_NEAR(double(filled) / b.width(), 60.0 / 139.0, 0.06) << filled << " of " << b.width();
     view.hideWindow();
 }
 

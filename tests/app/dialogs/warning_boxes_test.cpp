@@ -16,6 +16,7 @@
 #include "app/dialogs/InitialProcessingView.h"
 #include "app/dialogs/ViewDialogs.h"
 #include "ScreenshotPath.h"
+#include "support/PictureInk.h"
 #include "support/QtApplication.h"
 
 namespace {
@@ -137,6 +138,27 @@ TEST(OpenQueued, TimerKeepsTickingWhileABoxIsOpen)
     EXPECT_EQ(answers.results.size(), 1u); // answered once
 }
 
+// Every shown label and button of the box has its text drawn in the picture, where the box placed it.
+void expectEveryTextInked(const QWidget& box, const QImage& picture)
+{
+    EXPECT_EQ(picture.size(), box.size() * picture.devicePixelRatio());
+    int texts = 0;
+    for (const QWidget* child : box.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* label = qobject_cast<const QLabel*>(child))
+            text = label->text();
+        else if (auto* button = qobject_cast<const QAbstractButton*>(child))
+            text = button->text();
+        if (text.isEmpty())
+            continue;
+        ++texts;
+        EXPECT_TRUE(child->isVisible()) << text.toStdString();
+        const QRect at(child->mapTo(&box, QPoint(0, 0)), child->size());
+        EXPECT_GT(testsupport::inkPixels(picture, at), 4 * text.size()) << text.toStdString();
+    }
+    EXPECT_GE(texts, 2);
+}
+
 TEST(WarningBoxes, Screenshots)
 {
     testsupport::qtApplication();
@@ -145,10 +167,14 @@ TEST(WarningBoxes, Screenshots)
     reset.setMessageText("You have exceeded the maximum force for the device. Please do not press too hard.");
     reset.show();
     ASSERT_TRUE(reset.grab().toImage().save(screenshotPath("warning_force.png")));
+    expectEveryTextInked(reset, reset.grab().toImage());
+    EXPECT_EQ(reset.messageLabel()->text().toStdString(),
+              "You have exceeded the maximum force for the device. Please do not press too hard.");
     reset.hide();
     Qen::SlowHapticErrorBox slow;
     slow.show();
     ASSERT_TRUE(slow.grab().toImage().save(screenshotPath("warning_slow_rate.png")));
+    expectEveryTextInked(slow, slow.grab().toImage());
     slow.hide();
 }
 
