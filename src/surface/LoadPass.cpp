@@ -42,7 +42,10 @@ bool Protein::initialLoop(ProgressWindow& initProcessWind)
         initProcessWind.setPBarStep(1);
         initProcessWind.setPBarValue(1);
         prepareParallelBuild(*this);
-        calculateIntersectionsGrid(myList, initProcessWind);
+        // calculateIntersectionsGrid, except that the shading neighbours, read only once the load pass has ended,
+        // may be chosen after the boundary cells when a stop is coming.
+        std::vector<uint8_t> shadingLeft;
+        parallelShading(*this, initProcessWind, &shadingLeft);
         const bool parallel = completeParallelBuild(*this);
 
         if (parallel) {
@@ -54,6 +57,7 @@ bool Protein::initialLoop(ProgressWindow& initProcessWind)
                 updateGridCell(int(double(cellsZ) * cell.y + double(cell.x) * cellsYZ + double(cell.z)));
             }
         }
+        chooseShadingLeft(*this, shadingLeft);
     } catch (const std::bad_alloc&) {
         // The load-failure path: the view reports a protein that could not be initialised.
         loadFailure = kOutOfMemoryBuilding;

@@ -417,10 +417,10 @@ bool buildIntersectingList(Protein& protein, SurfaceBuildState& s, int thread, A
         const int rk = s.rank[size_t(k)];
         (rk >= 0 && rk < r ? before : own).push_back(k);
     }
-    std::sort(before.begin(), before.end(), [&](int32_t a, int32_t b) { return s.rank[size_t(a)] < s.rank[size_t(b)]; });
     const size_t total = before.size() + own.size();
     if (total >= size_t(SuperAtom::kMaxIntersections))
         return false;
+    std::sort(before.begin(), before.end(), [&](int32_t a, int32_t b) { return s.rank[size_t(a)] < s.rank[size_t(b)]; });
     int32_t* list = arenaOf(protein, thread).array<int32_t>(total);
     std::copy(before.begin(), before.end(), list);
     std::copy(own.begin(), own.end(), list + before.size());
@@ -433,7 +433,7 @@ bool buildIntersectingList(Protein& protein, SurfaceBuildState& s, int thread, A
 
 } // namespace
 
-void parallelShading(Protein& protein, ProgressWindow& window)
+void parallelShading(Protein& protein, ProgressWindow& window, std::vector<uint8_t>* left)
 {
     const int n = int(protein.myList.size());
     SurfaceBuildState* build = protein.surfaceStore ? protein.surfaceStore->build.get() : nullptr;
@@ -443,6 +443,8 @@ void parallelShading(Protein& protein, ProgressWindow& window)
     // Every atom's element is asked about by each atom near it: once per atom is enough.
     std::vector<uint8_t> hydrogen(static_cast<size_t>(n));
     threads.forEach(0, n, 4096, [&](int, int64_t i) { hydrogen[size_t(i)] = protein.theListPtr[i]->element == "H"; });
+    if (left)
+        left->assign(size_t(n), 0);
     // The candidates (the atoms sharing a cell) are walked once per atom, for its shading neighbours and, in a
     // parallel build, its intersecting-atom list.
     std::atomic<bool> overflow{false};
@@ -452,6 +454,10 @@ void parallelShading(Protein& protein, ProgressWindow& window)
         const int to = std::min(n, from + slice);
         threads.forEach(from, to, 64, [&](int thread, int64_t i) {
             thread_local std::vector<int32_t> candidates;
+            if (left && overflow.load(std::memory_order_relaxed)) {
+                (*left)[size_t(i)] = !hydrogen[size_t(i)];
+                return;
+            }
             Atom* A = protein.theListPtr[i];
             const bool listed = build && build->rank[size_t(i)] >= 0;
             candidates.clear();
@@ -471,6 +477,26 @@ void parallelShading(Protein& protein, ProgressWindow& window)
     }
     if (overflow.load())
         build->overflow = true;
+}
+
+void chooseShadingLeft(Protein& protein, const std::vector<uint8_t>& left)
+{
+    if (std::find(left.begin(), left.end(), uint8_t(1)) == left.end())
+        return;
+    const int n = int(protein.myList.size());
+    BuildThreads threads(surfaceBuildThreads());
+    const CellRuns runs = layOutCells(protein, threads);
+    std::vector<uint8_t> hydrogen(static_cast<size_t>(n));
+    threads.forEach(0, n, 4096, [&](int, int64_t i) { hydrogen[size_t(i)] = protein.theListPtr[i]->element == "H"; });
+    threads.forEach(0, n, 64, [&](int, int64_t i) {
+        thread_local std::vector<int32_t> candidates;
+        if (!left[size_t(i)])
+            return;
+        candidates.clear();
+        forEachCandidate(runs, protein.theListPtr[i], [&](int k) { candidates.push_back(k); });
+        chooseShadingNeighbours(*protein.theListPtr[i], protein.theListPtr, candidates.data(), int(candidates.size()),
+                                hydrogen.data(), runs.spheres.data());
+    });
 }
 
 bool completeParallelBuild(Protein& protein)
