@@ -87,8 +87,9 @@ void Protein::updateGridCell(int c)
         const int32_t* cells = A->getIndicesToGrid(count);
         listed.begin();
         const int already = A->intersectingAtomCount.load(std::memory_order_acquire);
+        const int32_t* earlier = A->intersectingAtoms.load(std::memory_order_acquire);
         for (int e = 0; e < already; ++e)
-            listed.set(A->intersectingAtoms[e]);
+            listed.set(earlier[e]);
         for (int g = 0; g < count; ++g) {
             const AtomLinkedList* other = gridCells[cells[g]];
             if (!other)

@@ -206,7 +206,7 @@ void buildCones(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
     Atom* X = atoms[s.order[size_t(r)]];
     const int me = X->positionInOriginalList;
     const int e = s.earlier[size_t(me)];
-    const int32_t* L = X->intersectingAtoms;
+    const int32_t* L = X->intersectingAtoms.load(std::memory_order_relaxed);
     const int own = X->intersectingCapacity - e;
     spheres.fill(atoms, L, X->intersectingCapacity);
     uint8_t* kept = s.pairKept.data() + s.pairOffset[size_t(me)];
@@ -248,7 +248,7 @@ void completeAtom(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
     Atom* X = atoms[s.order[size_t(r)]];
     const int me = X->positionInOriginalList;
     const int e = s.earlier[size_t(me)];
-    const int32_t* L = X->intersectingAtoms;
+    const int32_t* L = X->intersectingAtoms.load(std::memory_order_relaxed);
     const int total = X->intersectingCapacity;
     Arena& arena = arenaOf(protein, thread);
 
@@ -257,7 +257,7 @@ void completeAtom(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
         const int E = L[i];
         const Atom* atomE = atoms[E];
         const int eE = s.earlier[size_t(E)];
-        const int32_t* LE = atomE->intersectingAtoms;
+        const int32_t* LE = atomE->intersectingAtoms.load(std::memory_order_relaxed);
         const uint8_t* keptE = s.pairKept.data() + s.pairOffset[size_t(E)];
         int pairs = 0;
         for (int j = eE; j < atomE->intersectingCapacity; ++j) {
@@ -297,7 +297,7 @@ void completeAtom(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
         IntersectionPoint** pointers = arena.array<IntersectionPoint*>(v);
         for (size_t i = 0; i < v; ++i)
             pointers[i] = block + i;
-        X->intersectionPoints = pointers;
+        X->intersectionPoints.store(pointers, std::memory_order_release);
         X->pointCapacity = int32_t(v);
         X->intersectionPointCount.store(int32_t(v), std::memory_order_release);
     }
@@ -309,7 +309,7 @@ void linkCoincident(Protein& protein, int thread, Atom* X)
 {
     thread_local std::vector<IntersectionPoint*> extra;
     const int n = X->intersectionPointCount.load(std::memory_order_acquire);
-    IntersectionPoint** points = X->intersectionPoints;
+    IntersectionPoint** points = X->intersectionPoints.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i) {
         IntersectionPoint* pi = points[i];
         extra.clear();
@@ -424,7 +424,7 @@ bool buildIntersectingList(Protein& protein, SurfaceBuildState& s, int thread, A
     int32_t* list = arenaOf(protein, thread).array<int32_t>(total);
     std::copy(before.begin(), before.end(), list);
     std::copy(own.begin(), own.end(), list + before.size());
-    X->intersectingAtoms = list;
+    X->intersectingAtoms.store(list, std::memory_order_release);
     X->intersectingCapacity = int32_t(total);
     X->surfacePooled = true;
     s.earlier[size_t(X->positionInOriginalList)] = int32_t(before.size());
@@ -509,7 +509,7 @@ bool completeParallelBuild(Protein& protein)
     if (s.overflow) {
         // Some list would overflow: the one-cell-at-a-time build meets the stop exactly where it should.
         for (Atom* atom : protein.myList) {
-            atom->intersectingAtoms = nullptr;
+            atom->intersectingAtoms.store(nullptr, std::memory_order_relaxed);
             atom->intersectingCapacity = 0;
             atom->surfacePooled = false;
         }
@@ -557,7 +557,8 @@ void parallelLoadPass(Protein& protein, ProgressWindow& window)
         Atom* X = protein.theListPtr[s.order[size_t(r)]];
         const int e = s.earlier[size_t(X->positionInOriginalList)];
         int known = 0;
-        while (known < e && s.rank[size_t(X->intersectingAtoms[known])] < s.loadCount)
+        const int32_t* L = X->intersectingAtoms.load(std::memory_order_relaxed);
+        while (known < e && s.rank[size_t(L[known])] < s.loadCount)
             ++known;
         X->intersectingAtomCount.store(known, std::memory_order_release);
     }
