@@ -1,5 +1,7 @@
 // Surface build: the load pass over the boundary cells on the UI thread, then the worker's sweep of the rest.
+#include <cstdint>
 #include <new>
+#include <vector>
 
 #include "molecule/Atom.h"
 #include "molecule/AtomLinkedList.h"
