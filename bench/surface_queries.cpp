@@ -29,7 +29,7 @@ struct Surface {
 bool exposed(const Protein& p, const Atom& a, const Vector3d& x)
 {
     for (int i = 0; i < a.intersectingAtomCount.load(); ++i) {
-        const Atom* b = p.theListPtr[a.intersectingAtoms[i]];
+        const Atom* b = p.theListPtr[a.intersectingAtoms.load()[i]];
         if (double(x.squaredEuclideanDistance(b->myLocalPosition)) < double(b->radius) * b->radius)
             return false;
     }
@@ -73,7 +73,7 @@ const Surface& surface()
                 if (Cone* c = touched->checkMyCones(sample.h))
                     sample.cone = c;
                 if (touched->intersectionPointCount.load() > 0)
-                    sample.vertex = touched->intersectionPoints[size_t(random()) %
+                    sample.vertex = touched->intersectionPoints.load()[size_t(random()) %
                                                                 size_t(touched->intersectionPointCount.load())];
                 if (!sample.atom)
                     sample.atom = a;

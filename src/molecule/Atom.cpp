@@ -29,27 +29,30 @@ Atom::~Atom()
 {
     if (!surfacePooled) {
         const int points = intersectionPointCount.load(std::memory_order_acquire);
-        for (int i = 0; intersectionPoints && i < points; ++i)
-            delete intersectionPoints[i];
+        IntersectionPoint** list = intersectionPoints.load(std::memory_order_acquire);
+        for (int i = 0; list && i < points; ++i)
+            delete list[i];
         for (Cone* cone : publishedCones())
             delete cone;
         delete[] coneNeighbourIDs;
     }
     releaseConeArray();
     if (ownsPointArray)
-        delete[] intersectionPoints;
+        delete[] intersectionPoints.load(std::memory_order_acquire);
     if (ownsIntersectingArray)
-        delete[] intersectingAtoms;
+        delete[] intersectingAtoms.load(std::memory_order_acquire);
 }
 
 void SuperAtom::appendIntersectionPoint(IntersectionPoint* point)
 {
     const int n = intersectionPointCount.load(std::memory_order_relaxed);
+    IntersectionPoint** points = intersectionPoints.load(std::memory_order_relaxed);
     if (n >= pointCapacity) {
-        intersectionPoints = growToFullSize(intersectionPoints, n, kMaxIntersections, ownsPointArray);
+        points = growToFullSize(points, n, kMaxIntersections, ownsPointArray);
+        intersectionPoints.store(points, std::memory_order_release);
         pointCapacity = kMaxIntersections;
     }
-    intersectionPoints[n] = point;
+    points[n] = point;
     intersectionPointCount.store(n + 1, std::memory_order_release);
 }
 

@@ -43,11 +43,14 @@ public:
     std::atomic<bool> needsUpdate{true};
     int32_t positionInOriginalList = 0;
     // Entries below the count are published; the array holds at most kMaxIntersections - 1 of them. It is sized
-    // to the atom's neighbours by the surface build, or made at full size by the first append.
-    int32_t* intersectingAtoms = nullptr;
+    // to the atom's neighbours by the surface build, or made at full size by the first append. As with the cone
+    // list, an array that replaces another is stored with release ordering before the count that needs it, and
+    // the one it replaces stays valid for readers still holding it; readers load the count, then the array.
+    std::atomic<int32_t*> intersectingAtoms{nullptr};
     std::atomic<int32_t> intersectingAtomCount{0};
     std::vector<int32_t> friendList;
-    IntersectionPoint** intersectionPoints = nullptr;
+    // The vertex list, published like intersectingAtoms.
+    std::atomic<IntersectionPoint**> intersectionPoints{nullptr};
     std::atomic<int32_t> intersectionPointCount{0};
     int32_t indicesToGrid[kMaxGridIndices] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int32_t indicesToGridCount = 0;

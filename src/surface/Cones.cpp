@@ -69,19 +69,22 @@ void SuperAtom::addToMyIntersections(int newPosition)
         capacityStop().stop(CapacityError::IntersectingAtoms);
         return;
     }
+    int32_t* list = intersectingAtoms.load(std::memory_order_relaxed);
     if (c >= intersectingCapacity) {
-        intersectingAtoms = growToFullSize(intersectingAtoms, c, kMaxIntersections, ownsIntersectingArray);
+        list = growToFullSize(list, c, kMaxIntersections, ownsIntersectingArray);
+        intersectingAtoms.store(list, std::memory_order_release);
         intersectingCapacity = kMaxIntersections;
     }
-    intersectingAtoms[c] = newPosition;
+    list[c] = newPosition;
     intersectingAtomCount.store(c + 1, std::memory_order_release);
 }
 
 bool SuperAtom::checkMyIntersections(int newPosition) const
 {
     const int n = intersectingAtomCount.load(std::memory_order_acquire);
+    const int32_t* list = intersectingAtoms.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i)
-        if (intersectingAtoms[i] == newPosition)
+        if (list[i] == newPosition)
             return true;
     return false;
 }
@@ -126,8 +129,8 @@ void SuperAtom::calculateCone(Atom* atomToBeProcessed, Atom** theListPtr)
 
 bool SuperAtom::amIWithinAnotherSphere(Atom** theListPtr, const Cone* theCone) const
 {
-    return coneBuried(*this, intersectingAtoms, intersectingAtomCount.load(std::memory_order_acquire), theListPtr,
-                      theCone);
+    const int n = intersectingAtomCount.load(std::memory_order_acquire);
+    return coneBuried(*this, intersectingAtoms.load(std::memory_order_acquire), n, theListPtr, theCone);
 }
 
 bool coneBuried(const SuperAtom& atom, const int32_t* intersectingAtoms, int n, Atom* const* theListPtr,

@@ -1,5 +1,7 @@
 // Surface build: the load pass over the boundary cells on the UI thread, then the worker's sweep of the rest.
+#include <cstdint>
 #include <new>
+#include <vector>
 
 #include "molecule/Atom.h"
 #include "molecule/AtomLinkedList.h"
@@ -42,7 +44,10 @@ bool Protein::initialLoop(ProgressWindow& initProcessWind)
         initProcessWind.setPBarStep(1);
         initProcessWind.setPBarValue(1);
         prepareParallelBuild(*this);
-        calculateIntersectionsGrid(myList, initProcessWind);
+        // calculateIntersectionsGrid, except that the shading neighbours, read only once the load pass has ended,
+        // may be chosen after the boundary cells when a stop is coming.
+        std::vector<uint8_t> shadingLeft;
+        parallelShading(*this, initProcessWind, &shadingLeft);
         const bool parallel = completeParallelBuild(*this);
 
         if (parallel) {
@@ -54,6 +59,7 @@ bool Protein::initialLoop(ProgressWindow& initProcessWind)
                 updateGridCell(int(double(cellsZ) * cell.y + double(cell.x) * cellsYZ + double(cell.z)));
             }
         }
+        chooseShadingLeft(*this, shadingLeft);
     } catch (const std::bad_alloc&) {
         // The load-failure path: the view reports a protein that could not be initialised.
         loadFailure = kOutOfMemoryBuilding;
@@ -83,8 +89,9 @@ void Protein::updateGridCell(int c)
         const int32_t* cells = A->getIndicesToGrid(count);
         listed.begin();
         const int already = A->intersectingAtomCount.load(std::memory_order_acquire);
+        const int32_t* earlier = A->intersectingAtoms.load(std::memory_order_acquire);
         for (int e = 0; e < already; ++e)
-            listed.set(A->intersectingAtoms[e]);
+            listed.set(earlier[e]);
         for (int g = 0; g < count; ++g) {
             const AtomLinkedList* other = gridCells[cells[g]];
             if (!other)

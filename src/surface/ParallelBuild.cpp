@@ -206,7 +206,7 @@ void buildCones(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
     Atom* X = atoms[s.order[size_t(r)]];
     const int me = X->positionInOriginalList;
     const int e = s.earlier[size_t(me)];
-    const int32_t* L = X->intersectingAtoms;
+    const int32_t* L = X->intersectingAtoms.load(std::memory_order_relaxed);
     const int own = X->intersectingCapacity - e;
     spheres.fill(atoms, L, X->intersectingCapacity);
     uint8_t* kept = s.pairKept.data() + s.pairOffset[size_t(me)];
@@ -248,7 +248,7 @@ void completeAtom(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
     Atom* X = atoms[s.order[size_t(r)]];
     const int me = X->positionInOriginalList;
     const int e = s.earlier[size_t(me)];
-    const int32_t* L = X->intersectingAtoms;
+    const int32_t* L = X->intersectingAtoms.load(std::memory_order_relaxed);
     const int total = X->intersectingCapacity;
     Arena& arena = arenaOf(protein, thread);
 
@@ -257,7 +257,7 @@ void completeAtom(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
         const int E = L[i];
         const Atom* atomE = atoms[E];
         const int eE = s.earlier[size_t(E)];
-        const int32_t* LE = atomE->intersectingAtoms;
+        const int32_t* LE = atomE->intersectingAtoms.load(std::memory_order_relaxed);
         const uint8_t* keptE = s.pairKept.data() + s.pairOffset[size_t(E)];
         int pairs = 0;
         for (int j = eE; j < atomE->intersectingCapacity; ++j) {
@@ -297,7 +297,7 @@ void completeAtom(Protein& protein, SurfaceBuildState& s, int thread, int64_t r)
         IntersectionPoint** pointers = arena.array<IntersectionPoint*>(v);
         for (size_t i = 0; i < v; ++i)
             pointers[i] = block + i;
-        X->intersectionPoints = pointers;
+        X->intersectionPoints.store(pointers, std::memory_order_release);
         X->pointCapacity = int32_t(v);
         X->intersectionPointCount.store(int32_t(v), std::memory_order_release);
     }
@@ -309,7 +309,7 @@ void linkCoincident(Protein& protein, int thread, Atom* X)
 {
     thread_local std::vector<IntersectionPoint*> extra;
     const int n = X->intersectionPointCount.load(std::memory_order_acquire);
-    IntersectionPoint** points = X->intersectionPoints;
+    IntersectionPoint** points = X->intersectionPoints.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i) {
         IntersectionPoint* pi = points[i];
         extra.clear();
@@ -417,14 +417,14 @@ bool buildIntersectingList(Protein& protein, SurfaceBuildState& s, int thread, A
         const int rk = s.rank[size_t(k)];
         (rk >= 0 && rk < r ? before : own).push_back(k);
     }
-    std::sort(before.begin(), before.end(), [&](int32_t a, int32_t b) { return s.rank[size_t(a)] < s.rank[size_t(b)]; });
     const size_t total = before.size() + own.size();
     if (total >= size_t(SuperAtom::kMaxIntersections))
         return false;
+    std::sort(before.begin(), before.end(), [&](int32_t a, int32_t b) { return s.rank[size_t(a)] < s.rank[size_t(b)]; });
     int32_t* list = arenaOf(protein, thread).array<int32_t>(total);
     std::copy(before.begin(), before.end(), list);
     std::copy(own.begin(), own.end(), list + before.size());
-    X->intersectingAtoms = list;
+    X->intersectingAtoms.store(list, std::memory_order_release);
     X->intersectingCapacity = int32_t(total);
     X->surfacePooled = true;
     s.earlier[size_t(X->positionInOriginalList)] = int32_t(before.size());
@@ -433,7 +433,7 @@ bool buildIntersectingList(Protein& protein, SurfaceBuildState& s, int thread, A
 
 } // namespace
 
-void parallelShading(Protein& protein, ProgressWindow& window)
+void parallelShading(Protein& protein, ProgressWindow& window, std::vector<uint8_t>* left)
 {
     const int n = int(protein.myList.size());
     SurfaceBuildState* build = protein.surfaceStore ? protein.surfaceStore->build.get() : nullptr;
@@ -443,6 +443,8 @@ void parallelShading(Protein& protein, ProgressWindow& window)
     // Every atom's element is asked about by each atom near it: once per atom is enough.
     std::vector<uint8_t> hydrogen(static_cast<size_t>(n));
     threads.forEach(0, n, 4096, [&](int, int64_t i) { hydrogen[size_t(i)] = protein.theListPtr[i]->element == "H"; });
+    if (left)
+        left->assign(size_t(n), 0);
     // The candidates (the atoms sharing a cell) are walked once per atom, for its shading neighbours and, in a
     // parallel build, its intersecting-atom list.
     std::atomic<bool> overflow{false};
@@ -452,6 +454,10 @@ void parallelShading(Protein& protein, ProgressWindow& window)
         const int to = std::min(n, from + slice);
         threads.forEach(from, to, 64, [&](int thread, int64_t i) {
             thread_local std::vector<int32_t> candidates;
+            if (left && overflow.load(std::memory_order_relaxed)) {
+                (*left)[size_t(i)] = !hydrogen[size_t(i)];
+                return;
+            }
             Atom* A = protein.theListPtr[i];
             const bool listed = build && build->rank[size_t(i)] >= 0;
             candidates.clear();
@@ -473,6 +479,26 @@ void parallelShading(Protein& protein, ProgressWindow& window)
         build->overflow = true;
 }
 
+void chooseShadingLeft(Protein& protein, const std::vector<uint8_t>& left)
+{
+    if (std::find(left.begin(), left.end(), uint8_t(1)) == left.end())
+        return;
+    const int n = int(protein.myList.size());
+    BuildThreads threads(surfaceBuildThreads());
+    const CellRuns runs = layOutCells(protein, threads);
+    std::vector<uint8_t> hydrogen(static_cast<size_t>(n));
+    threads.forEach(0, n, 4096, [&](int, int64_t i) { hydrogen[size_t(i)] = protein.theListPtr[i]->element == "H"; });
+    threads.forEach(0, n, 64, [&](int, int64_t i) {
+        thread_local std::vector<int32_t> candidates;
+        if (!left[size_t(i)])
+            return;
+        candidates.clear();
+        forEachCandidate(runs, protein.theListPtr[i], [&](int k) { candidates.push_back(k); });
+        chooseShadingNeighbours(*protein.theListPtr[i], protein.theListPtr, candidates.data(), int(candidates.size()),
+                                hydrogen.data(), runs.spheres.data());
+    });
+}
+
 bool completeParallelBuild(Protein& protein)
 {
     if (!protein.surfaceStore || !protein.surfaceStore->build)
@@ -483,7 +509,7 @@ bool completeParallelBuild(Protein& protein)
     if (s.overflow) {
         // Some list would overflow: the one-cell-at-a-time build meets the stop exactly where it should.
         for (Atom* atom : protein.myList) {
-            atom->intersectingAtoms = nullptr;
+            atom->intersectingAtoms.store(nullptr, std::memory_order_relaxed);
             atom->intersectingCapacity = 0;
             atom->surfacePooled = false;
         }
@@ -531,7 +557,8 @@ void parallelLoadPass(Protein& protein, ProgressWindow& window)
         Atom* X = protein.theListPtr[s.order[size_t(r)]];
         const int e = s.earlier[size_t(X->positionInOriginalList)];
         int known = 0;
-        while (known < e && s.rank[size_t(X->intersectingAtoms[known])] < s.loadCount)
+        const int32_t* L = X->intersectingAtoms.load(std::memory_order_relaxed);
+        while (known < e && s.rank[size_t(L[known])] < s.loadCount)
             ++known;
         X->intersectingAtomCount.store(known, std::memory_order_release);
     }

@@ -76,8 +76,9 @@ bool SuperAtom::penetrationCheck(const Vector3d* HIP, Atom* const* theListPtr) c
     if (!theListPtr)
         return false;
     const int n = intersectingAtomCount.load(std::memory_order_acquire);
+    const int32_t* listed = intersectingAtoms.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i) {
-        const Atom* other = theListPtr[intersectingAtoms[i]];
+        const Atom* other = theListPtr[listed[i]];
         if (other && other->pointToSphere_LowThreshold(HIP))
             return true;
     }
@@ -112,11 +113,12 @@ IntersectionPoint* SuperAtom::checkMyPointsLayer1(Vector3d SCP) const
     float best = 10000.0f;
     IntersectionPoint* chosen = nullptr;
     const int n = intersectionPointCount.load(std::memory_order_acquire);
+    IntersectionPoint* const* points = intersectionPoints.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i) {
-        const float s = intersectionPoints[i]->testProximityLayer1(&SCP);
+        const float s = points[i]->testProximityLayer1(&SCP);
         if (best > s) {
             best = s;
-            chosen = intersectionPoints[i];
+            chosen = points[i];
         }
     }
     return double(best) < 0.35 * 0.35 ? chosen : nullptr;

@@ -14,6 +14,18 @@ void SphereSorter::quicksort(DistanceInfo* list, int top, int bottom)
     }
 }
 
+void SphereSorter::quicksortTail(DistanceInfo* list, int top, int bottom, int from)
+{
+    // A partition only moves entries within its range, so a range below from cannot change what ends at from or
+    // after it.
+    while (top < bottom) {
+        const int split = partition(list, top, bottom);
+        if (split >= from)
+            quicksortTail(list, top, split, from);
+        top = split + 1;
+    }
+}
+
 int SphereSorter::partition(DistanceInfo* list, int top, int bottom)
 {
     const float pivot = list[top].squaredDistance;
@@ -29,6 +41,28 @@ int SphereSorter::partition(DistanceInfo* list, int top, int bottom)
             return j;
         std::swap(list[i], list[j]);
     }
+}
+
+bool SphereSorter::nearestApart(const DistanceInfo* table, int n, DistanceInfo* nearest)
+{
+    constexpr int kept = kMaxNeighbours + 1;
+    if (n < kept)
+        return false;
+    // Every entry left out is at least as far as the last one kept.
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const DistanceInfo& entry = table[i];
+        if (count == kept && !(entry.squaredDistance < nearest[kept - 1].squaredDistance))
+            continue;
+        int at = count < kept ? count++ : kept - 1;
+        for (; at > 0 && entry.squaredDistance < nearest[at - 1].squaredDistance; --at)
+            nearest[at] = nearest[at - 1];
+        nearest[at] = entry;
+    }
+    for (int k = 1; k < kept; ++k)
+        if (!(nearest[k - 1].squaredDistance < nearest[k].squaredDistance))
+            return false;
+    return true;
 }
 
 void SuperAtom::calculateClosestAtoms(Atom** theListPtr, int /*size*/)

@@ -76,7 +76,11 @@ void chooseShadingNeighbours(SuperAtom& atom, Atom* const* theListPtr, const int
 // the shading pass then builds the intersecting-atom lists too, and complete is false when the build must take
 // the per-cell path (an intersecting-atom list would overflow); then nothing was kept.
 void prepareParallelBuild(Protein& protein);
-void parallelShading(Protein& protein, ProgressWindow& window);
+// With left given, once some intersecting-atom list is known to overflow, the shading neighbours of the atoms
+// not yet reached are left for chooseShadingLeft, marked in left by file index: the build is then bound for a
+// capacity stop, which should not wait for them.
+void parallelShading(Protein& protein, ProgressWindow& window, std::vector<uint8_t>* left = nullptr);
+void chooseShadingLeft(Protein& protein, const std::vector<uint8_t>& left);
 bool completeParallelBuild(Protein& protein);
 void parallelLoadPass(Protein& protein, ProgressWindow& window);
 // The worker's part; false when stopped through stillActive.

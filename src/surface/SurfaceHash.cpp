@@ -54,8 +54,9 @@ int32_t conePosition(const Cone* cone)
 int32_t vertexPosition(const Atom& atom, const IntersectionPoint* p)
 {
     const int n = atom.intersectionPointCount.load(std::memory_order_acquire);
+    IntersectionPoint* const* points = atom.intersectionPoints.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i)
-        if (atom.intersectionPoints[i] == p)
+        if (points[i] == p)
             return i;
     return -1;
 }
@@ -112,8 +113,9 @@ std::string surfaceFingerprint(const Protein& protein)
             neighbours.add(cells[i]);
         const int n = atom->intersectingAtomCount.load(std::memory_order_acquire);
         neighbours.add(int32_t(n));
+        const int32_t* intersecting = atom->intersectingAtoms.load(std::memory_order_acquire);
         for (int i = 0; i < n; ++i)
-            neighbours.add(atom->intersectingAtoms[i]);
+            neighbours.add(intersecting[i]);
 
         const int coneCount = atom->amountOfCones.load(std::memory_order_acquire);
         cones.add(me);
@@ -144,8 +146,9 @@ std::string surfaceFingerprint(const Protein& protein)
         vertices.add(int32_t(points));
         vertices.add(atom->candidatePoint1);
         vertices.add(atom->candidatePoint2);
+        IntersectionPoint* const* made = atom->intersectionPoints.load(std::memory_order_acquire);
         for (int i = 0; i < points; ++i) {
-            const IntersectionPoint& p = *atom->intersectionPoints[i];
+            const IntersectionPoint& p = *made[i];
             vertices.add(p.coord);
             vertices.add(p.ID1);
             vertices.add(p.ID2);

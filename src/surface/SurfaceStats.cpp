@@ -22,16 +22,18 @@ SurfaceCounts countSurface(const Protein& protein)
             ++c.heavy;
         const int me = atom->positionInOriginalList;
         const int n = atom->intersectingAtomCount.load(std::memory_order_acquire);
+        const int32_t* listed = atom->intersectingAtoms.load(std::memory_order_acquire);
         for (int i = 0; i < n; ++i) {
-            const int k = atom->intersectingAtoms[i];
+            const int k = listed[i];
             if (k > me && atoms[size_t(k)]->checkMyIntersections(me))
                 ++c.pairs;
         }
         c.cones += atom->amountOfCones.load(std::memory_order_acquire);
         const int v = atom->intersectionPointCount.load(std::memory_order_acquire);
         c.vertices += v;
+        IntersectionPoint* const* points = atom->intersectionPoints.load(std::memory_order_acquire);
         for (int i = 0; i < v; ++i)
-            c.extraLinks += atom->intersectionPoints[i]->extraPointCount.load(std::memory_order_acquire);
+            c.extraLinks += points[i]->extraPointCount.load(std::memory_order_acquire);
     });
     SurfaceCounts c;
     c.atoms = int64_t(atoms.size());

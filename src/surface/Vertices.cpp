@@ -103,7 +103,10 @@ class OwnVertices final : public VertexSink {
 public:
     explicit OwnVertices(SuperAtom& atom) : atom_(atom) {}
     int count() const override { return atom_.intersectionPointCount.load(std::memory_order_acquire); }
-    const IntersectionPoint& at(int i) const override { return *atom_.intersectionPoints[i]; }
+    const IntersectionPoint& at(int i) const override
+    {
+        return *atom_.intersectionPoints.load(std::memory_order_relaxed)[i];
+    }
     void add(const IntersectionPoint& vertex, CapacityError full) override
     {
         const int n = atom_.intersectionPointCount.load(std::memory_order_relaxed);
@@ -165,7 +168,7 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
     const Vector3d& myLocalPosition = A.myLocalPosition;
     const int me = A.positionInOriginalList;
     const int neighbours = A.intersectingAtomCount.load(std::memory_order_acquire);
-    const int32_t* intersectingAtoms = A.intersectingAtoms;
+    const int32_t* intersectingAtoms = A.intersectingAtoms.load(std::memory_order_acquire);
 
     // Copies of the listed spheres for the inner loops. Whether A and each listed atom have a circle of their own
     // (asked often), -1 before it is asked; whether the atom is the partner of a cone already passed; and, for the
@@ -403,8 +406,9 @@ void vertexPass(SuperAtom& A, Atom* const* theListPtr, VertexSink& sink)
 bool SuperAtom::checkPointExistence(int possibleAtom1, int possibleAtom2) const
 {
     const int n = intersectionPointCount.load(std::memory_order_acquire);
+    IntersectionPoint* const* points = intersectionPoints.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i)
-        if (intersectionPoints[i]->doIExist(positionInOriginalList, possibleAtom1, possibleAtom2))
+        if (points[i]->doIExist(positionInOriginalList, possibleAtom1, possibleAtom2))
             return true;
     return false;
 }
@@ -412,8 +416,9 @@ bool SuperAtom::checkPointExistence(int possibleAtom1, int possibleAtom2) const
 bool SuperAtom::checkPointExistence(Vector3d Pos) const
 {
     const int n = intersectionPointCount.load(std::memory_order_acquire);
+    IntersectionPoint* const* points = intersectionPoints.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i) {
-        const Vector3d& c = intersectionPoints[i]->coord;
+        const Vector3d& c = points[i]->coord;
         if (std::fabs(double(c.x) - Pos.x) < 0.001 && std::fabs(double(c.y) - Pos.y) < 0.001 &&
             std::fabs(double(c.z) - Pos.z) < 0.001)
             return true;
@@ -424,10 +429,11 @@ bool SuperAtom::checkPointExistence(Vector3d Pos) const
 bool SuperAtom::checkForCompleteContainment(const Vector3d* pointToCheck, Atom** theListPtr) const
 {
     const int n = intersectingAtomCount.load(std::memory_order_acquire);
+    const int32_t* listed = intersectingAtoms.load(std::memory_order_acquire);
     const int start = containmentHint < n ? containmentHint : 0;
     for (int step = 0; step < n; ++step) {
         const int i = start + step < n ? start + step : start + step - n;
-        const Atom* K = theListPtr[intersectingAtoms[i]];
+        const Atom* K = theListPtr[listed[i]];
         if (double(pointToCheck->squaredEuclideanDistance(K->myLocalPosition)) < sq(double(K->radius) - 0.001)) {
             containmentHint = i;
             return true;
@@ -440,19 +446,20 @@ bool SuperAtom::calculateSecondPassIntersections(Atom** /*theListPtr*/,
                                                  std::vector<IntersectionPoint*>& /*globalPointList*/)
 {
     const int n = intersectionPointCount.load(std::memory_order_acquire);
+    IntersectionPoint* const* points = intersectionPoints.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
-            if (i != j && double(intersectionPoints[i]->coord.squaredEuclideanDistance(intersectionPoints[j]->coord)) <
-                              0.0001)
-                intersectionPoints[i]->addExtraPoint(intersectionPoints[j]);
+            if (i != j && double(points[i]->coord.squaredEuclideanDistance(points[j]->coord)) < 0.0001)
+                points[i]->addExtraPoint(points[j]);
     return false;
 }
 
 bool SuperAtom::checkForPointProx(const IntersectionPoint* toTest) const
 {
     const int n = intersectionPointCount.load(std::memory_order_acquire);
+    IntersectionPoint* const* points = intersectionPoints.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i)
-        if (double(intersectionPoints[i]->coord.squaredEuclideanDistance(toTest->coord)) < 0.0001)
+        if (double(points[i]->coord.squaredEuclideanDistance(toTest->coord)) < 0.0001)
             return true;
     return false;
 }
@@ -460,8 +467,9 @@ bool SuperAtom::checkForPointProx(const IntersectionPoint* toTest) const
 bool SuperAtom::checkForSimilarPoints(IntersectionPoint* toTest)
 {
     const int n = intersectionPointCount.load(std::memory_order_acquire);
+    IntersectionPoint* const* points = intersectionPoints.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i) {
-        IntersectionPoint* near = intersectionPoints[i];
+        IntersectionPoint* near = points[i];
         if (double(near->coord.squaredEuclideanDistance(toTest->coord)) < 0.0001) {
             toTest->addExtraPoint(near);
             near->addExtraPoint(toTest);
@@ -484,9 +492,10 @@ void SuperAtom::blanketRemove()
     releaseConeArray();
     intersectingAtomCount.store(0, std::memory_order_release);
     const int n = intersectionPointCount.exchange(0, std::memory_order_acq_rel);
+    IntersectionPoint** points = intersectionPoints.load(std::memory_order_acquire);
     for (int i = 0; !surfacePooled && i < n; ++i) {
-        delete intersectionPoints[i];
-        intersectionPoints[i] = nullptr;
+        delete points[i];
+        points[i] = nullptr;
     }
     if (!surfacePooled)
         delete[] coneNeighbourIDs;

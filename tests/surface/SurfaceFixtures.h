@@ -83,7 +83,7 @@ inline int verticesOfTriple(const Atom& atom, int j, int k)
 {
     int n = 0;
     for (int i = 0; i < atom.intersectionPointCount.load(); ++i)
-        if (atom.intersectionPoints[i]->doIExist(atom.positionInOriginalList, j, k))
+        if (atom.intersectionPoints.load()[i]->doIExist(atom.positionInOriginalList, j, k))
             ++n;
     return n;
 }

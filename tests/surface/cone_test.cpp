@@ -29,8 +29,8 @@ TEST(Intersections, EqualSpheresMeetInAPairedCircleAtTheMidpoint)
     Atom& A = *protein->myList[0];
     Atom& B = *protein->myList[1];
     ASSERT_EQ(A.intersectingAtomCount.load(), 1);
-    EXPECT_EQ(A.intersectingAtoms[0], 1);
-    EXPECT_EQ(B.intersectingAtoms[0], 0);
+    EXPECT_EQ(A.intersectingAtoms.load()[0], 1);
+    EXPECT_EQ(B.intersectingAtoms.load()[0], 0);
     ASSERT_EQ(coneCount(A), 1);
     ASSERT_EQ(coneCount(B), 1);
     bool found = false;
@@ -126,7 +126,7 @@ TEST(Intersections, PairWithoutARealCircleGetsNoCone)
                 EXPECT_GT(cone->radius, 0.0f) << c.what;
             }
             for (int i = 0; i < atom->intersectionPointCount.load(); ++i) {
-                const IntersectionPoint& p = *atom->intersectionPoints[i];
+                const IntersectionPoint& p = *atom->intersectionPoints.load()[i];
                 EXPECT_TRUE(isFinite(p.coord) && isFinite(p.planeNormal1) && isFinite(p.planeNormal2) &&
                             isFinite(p.planeNormal3))
                     << c.what;

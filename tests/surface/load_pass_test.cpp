@@ -86,7 +86,8 @@ TEST_F(LoadedUbiquitin, EveryPairIsHandledOnceAndRecordedBothWays)
     const auto& atoms = protein->myList;
     for (const Atom* a : atoms) {
         const int n = a->intersectingAtomCount.load();
-        std::set<int> seen(a->intersectingAtoms, a->intersectingAtoms + n);
+        const int32_t* listed = a->intersectingAtoms.load();
+        std::set<int> seen(listed, listed + n);
         EXPECT_EQ(seen.size(), size_t(n)) << "no pair twice in a list";
         EXPECT_FALSE(seen.count(a->positionInOriginalList));
         for (int k : seen) {

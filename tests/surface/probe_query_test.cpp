@@ -279,8 +279,8 @@ TEST(VertexQueries, NearestVertexWithinAThirdOfAUnit)
     for (int i = 0; i < 3; ++i) {
         a.appendIntersectionPoint(new IntersectionPoint(at[i], 0, i + 1, i + 2, Vector3d(), Vector3d(), Vector3d()));
     }
-    EXPECT_EQ(a.checkMyPointsLayer1(Vector3d(0.34f, 0, 0)), a.intersectionPoints[1]) << "first of equal minima";
-    EXPECT_EQ(a.checkMyPointsLayer1(Vector3d(0.9f, 0, 0)), a.intersectionPoints[0]);
+    EXPECT_EQ(a.checkMyPointsLayer1(Vector3d(0.34f, 0, 0)), a.intersectionPoints.load()[1]) << "first of equal minima";
+    EXPECT_EQ(a.checkMyPointsLayer1(Vector3d(0.9f, 0, 0)), a.intersectionPoints.load()[0]);
     EXPECT_EQ(a.checkMyPointsLayer1(Vector3d(0.3500001f, 0, 0)), nullptr);
     EXPECT_EQ(a.checkMyPointsLayer1(Vector3d(0, 0.5f, 0)), nullptr);
 }

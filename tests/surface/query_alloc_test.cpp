@@ -92,7 +92,7 @@ TEST(QueryAllocations, EveryProbeQueryAllocatesNothing)
                 atom->findConeWithThisNeighbour(cone->neighbour->owner->positionInOriginalList, found);
             }
             for (int i = 0; i < atom->intersectionPointCount.load(); ++i) {
-                IntersectionPoint* v = atom->intersectionPoints[i];
+                IntersectionPoint* v = atom->intersectionPoints.load()[i];
                 ++vertices;
                 int second = -1, next = -1;
                 atom->checkMyPointsLayer1(scp);

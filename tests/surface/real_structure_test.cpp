@@ -46,7 +46,7 @@ TEST_P(RealStructure, VerticesLieOnTheirThreeSpheresOutsideAllOthers)
     Atom** atoms = protein->theListPtr;
     for (const Atom* a : protein->myList) {
         for (int i = 0; i < a->intersectionPointCount.load(); ++i) {
-            const IntersectionPoint& v = *a->intersectionPoints[i];
+            const IntersectionPoint& v = *a->intersectionPoints.load()[i];
             ASSERT_EQ(v.ID1, a->positionInOriginalList);
             for (int id : {v.ID1, v.ID2, v.ID3})
                 EXPECT_NEAR(v.coord.euclideanDistance(atoms[id]->myLocalPosition), atoms[id]->radius, 2e-3);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
+#include <string>
 
 #include "SurfaceFixtures.h"
 #include "surface/SphereSorter.h"
@@ -82,6 +84,146 @@ TEST(ShadingNeighbours, SortOrdersByDescendingDistanceWithRepeats)
         std::sort(indices.begin(), indices.end());
         EXPECT_EQ(indices.front(), 0);
         EXPECT_EQ(std::unique(indices.begin(), indices.end()), indices.end());
+    }
+}
+
+// The choice written out the long way: the whole table sorted by a plain recursive Hoare quicksort (first entry
+// as pivot, descending), then taken from the end, nearest first, never position 0.
+void oracleQuicksort(std::vector<DistanceInfo>& t, int top, int bottom)
+{
+    if (top >= bottom)
+        return;
+    const float pivot = t[size_t(top)].squaredDistance;
+    int i = top - 1, j = bottom + 1;
+    for (;;) {
+        do
+            --j;
+        while (t[size_t(j)].squaredDistance < pivot);
+        do
+            ++i;
+        while (t[size_t(i)].squaredDistance > pivot);
+        if (i >= j)
+            break;
+        std::swap(t[size_t(i)], t[size_t(j)]);
+    }
+    oracleQuicksort(t, top, j);
+    oracleQuicksort(t, j + 1, bottom);
+}
+
+std::vector<int> oracleChoice(std::vector<DistanceInfo> table)
+{
+    std::vector<int> chosen;
+    const int n = int(table.size());
+    if (n < 2)
+        return chosen;
+    oracleQuicksort(table, 0, n - 1);
+    for (int at = n - 1; at > 0 && chosen.size() < 8; --at)
+        chosen.push_back(table[size_t(at)].atomIndex);
+    return chosen;
+}
+
+std::vector<int> fastChoice(std::vector<DistanceInfo> table)
+{
+    std::vector<int> chosen;
+    SphereSorter::sortAtomList(chosen, table);
+    return chosen;
+}
+
+// Tables with the tie patterns that decide the order: everything equal, a few distinct values, ties exactly at
+// the eighth and ninth nearest, ties only among the far entries, and inputs already in or against the order.
+TEST(ShadingNeighbours, ChoiceMatchesTheFullSortEvenAmongEqualDistances)
+{
+    using Make = std::function<float(std::mt19937&, int i, int n)>;
+    struct Fixture {
+        const char* name;
+        Make distance;
+    } fixtures[] = {
+        {"all on one spot", [](std::mt19937&, int, int) { return 0.0f; }},
+        {"four distances", [](std::mt19937& r, int, int) { return float(r() % 4) * 100.0f; }},
+        {"lattice shells", [](std::mt19937& r, int, int) { return float(144 * (1 + r() % 3)); }},
+        {"tie at the eighth", [](std::mt19937& r, int i, int) { return i < 7 ? float(i) : float(7 + r() % 2); }},
+        {"ties only far away", [](std::mt19937& r, int i, int) { return i < 9 ? float(i) : float(100 + r() % 3); }},
+        {"all different", [](std::mt19937& r, int, int) { return float(r() % 1000000) * 0.001f; }},
+        {"ascending with repeats", [](std::mt19937&, int i, int) { return float(i / 3); }},
+        {"descending with repeats", [](std::mt19937&, int i, int n) { return float((n - i) / 3); }},
+    };
+    std::mt19937 random(11);
+    for (const Fixture& f : fixtures)
+        for (int n : {0, 1, 2, 3, 8, 9, 10, 11, 17, 64, 300, 2000})
+            for (int round = 0; round < 20; ++round) {
+                std::vector<DistanceInfo> table;
+                for (int i = 0; i < n; ++i)
+                    table.push_back({f.distance(random, i, n), 1000 + i});
+                // The distances in a scrambled order too: the cells give them in any order.
+                if (round % 2)
+                    std::shuffle(table.begin(), table.end(), random);
+                ASSERT_EQ(fastChoice(table), oracleChoice(table)) << f.name << ", " << n << " entries, round " << round;
+            }
+}
+
+// Every atom's shading neighbours after the load pass against the long way over its candidates (the atoms
+// sharing a cell with it, in cell and list order, each once).
+void expectChoicesOfTheFullSort(Protein& protein, const std::string& name)
+{
+    int withNeighbours = 0;
+    for (Atom* a : protein.myList) {
+        const std::vector<int> built(a->closestAtoms.begin(), a->closestAtoms.end());
+        std::vector<DistanceInfo> table;
+        if (a->element != "H") {
+            std::vector<bool> seen(protein.myList.size(), false);
+            int count = 0;
+            const int32_t* cells = a->getIndicesToGrid(count);
+            for (int c = 0; c < count; ++c)
+                for (AtomListNode* node = protein.gridCells[cells[c]]->head; node; node = node->next) {
+                    const Atom* b = node->atom;
+                    const int k = b->positionInOriginalList;
+                    if (b == a || seen[size_t(k)])
+                        continue;
+                    seen[size_t(k)] = true;
+                    const float d2 = a->myLocalPosition.squaredEuclideanDistance(b->myLocalPosition);
+                    if (b->element != "H" && d2 < 1500.0f)
+                        table.push_back({d2, k});
+                }
+        }
+        ASSERT_EQ(built, oracleChoice(table)) << name << ", atom " << a->positionInOriginalList;
+        withNeighbours += !built.empty();
+    }
+    EXPECT_GT(withNeighbours, 0) << name;
+}
+
+TEST(ShadingNeighbours, LoadPassChoosesAsTheFullSortDoes)
+{
+    // 240 atoms on one spot (every list overflows: the choice then waits for the boundary cells), beside a
+    // small cluster.
+    std::vector<SphereSpec> crowded;
+    for (int i = 0; i < 240; ++i)
+        crowded.push_back({0, 0, 0, 17.0f});
+    for (int i = 0; i < 30; ++i)
+        crowded.push_back({60.0f + float(i % 3) * 10, float(i / 3 % 3) * 10, float(i / 9) * 10, 17.0f});
+    // A lattice 12 units apart: shells of 6, 12 and 8 equal distances, so the eighth nearest is a tie; every
+    // seventh atom a hydrogen.
+    std::vector<SphereSpec> lattice;
+    for (int i = 0; i < 216; ++i)
+        lattice.push_back({float(i % 6) * 12, float(i / 6 % 6) * 12, float(i / 36) * 12, 17.0f, i % 7 ? "C" : "H"});
+    struct Case {
+        std::string name;
+        std::function<std::unique_ptr<Protein>()> make;
+        bool stops;
+    } cases[] = {
+        {"crowded spot", [&] { return makeProtein(crowded); }, true},
+        {"lattice", [&] { return makeProtein(lattice); }, false},
+        {"ubiquitin", [] { return loadPdb(testPdb("1ubq.pdb")); }, false},
+    };
+    for (const Case& c : cases) {
+        RecordStops stops;
+        auto protein = c.make();
+        ASSERT_TRUE(protein->isInit()) << c.name;
+        NullProgressWindow window;
+        testing::internal::CaptureStdout();
+        protein->initialLoop(window);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(stops.stop.stopped(CapacityError::IntersectingAtoms), c.stops) << c.name;
+        expectChoicesOfTheFullSort(*protein, c.name);
     }
 }
 

@@ -24,8 +24,8 @@ TEST(Vertices, ThreeSpheresGiveTwoMirrorVerticesOnEachAtom)
     for (int owner = 0; owner < 3; ++owner) {
         const Atom& A = *protein->myList[size_t(owner)];
         ASSERT_EQ(A.intersectionPointCount.load(), 2) << owner;
-        const IntersectionPoint& p = *A.intersectionPoints[0];
-        const IntersectionPoint& q = *A.intersectionPoints[1];
+        const IntersectionPoint& p = *A.intersectionPoints.load()[0];
+        const IntersectionPoint& q = *A.intersectionPoints.load()[1];
         EXPECT_EQ(p.ID1, owner);
         EXPECT_TRUE(p.doIExist(0, 1, 2));
         EXPECT_NEAR(p.coord.x, q.coord.x, 1e-4);
@@ -63,7 +63,7 @@ TEST(Vertices, FourthSphereBuriesAVertexOnlyDeeperThanTheTolerance)
 {
     auto plain = makeProtein(kTriple);
     buildSurface(*plain);
-    const IntersectionPoint& top = *plain->myList[0]->intersectionPoints[1];
+    const IntersectionPoint& top = *plain->myList[0]->intersectionPoints.load()[1];
     const Vector3d P = top.coord;
     const Vector3d out = Vector3d::normalize(P - centroidOf(*plain, 3));
     struct Case {
@@ -152,19 +152,19 @@ TEST(Vertices, CoincidencePassLinksCloseVerticesBothWays)
             new IntersectionPoint(positions[i], 0, 1 + i, 10 + i, Vector3d(), Vector3d(), Vector3d()));
     }
     A.calculateSecondPassIntersections(protein->theListPtr, protein->globalPointList);
-    EXPECT_EQ(A.intersectionPoints[0]->extraPointCount.load(), 1);
-    EXPECT_EQ(A.intersectionPoints[0]->extraPoints[0], A.intersectionPoints[1]);
-    EXPECT_EQ(A.intersectionPoints[1]->extraPoints[0], A.intersectionPoints[0]);
-    EXPECT_EQ(A.intersectionPoints[2]->extraPointCount.load(), 0) << "0.0101 apart: squared 0.000102";
-    EXPECT_EQ(A.intersectionPoints[3]->extraPointCount.load(), 0);
+    EXPECT_EQ(A.intersectionPoints.load()[0]->extraPointCount.load(), 1);
+    EXPECT_EQ(A.intersectionPoints.load()[0]->extraPoints[0], A.intersectionPoints.load()[1]);
+    EXPECT_EQ(A.intersectionPoints.load()[1]->extraPoints[0], A.intersectionPoints.load()[0]);
+    EXPECT_EQ(A.intersectionPoints.load()[2]->extraPointCount.load(), 0) << "0.0101 apart: squared 0.000102";
+    EXPECT_EQ(A.intersectionPoints.load()[3]->extraPointCount.load(), 0);
     EXPECT_TRUE(A.checkPointExistence(Vector3d(5.0009f, 5, 5)));
     EXPECT_FALSE(A.checkPointExistence(Vector3d(5.0011f, 4.0f, 5)));
     IntersectionPoint probe(Vector3d(9.005f, 9, 9), 7, 8, 9, Vector3d(), Vector3d(), Vector3d());
     EXPECT_TRUE(A.checkForPointProx(&probe));
     A.checkForSimilarPoints(&probe);
     EXPECT_EQ(probe.extraPointCount.load(), 1);
-    EXPECT_EQ(A.intersectionPoints[3]->extraPointCount.load(), 1);
-    EXPECT_EQ(A.intersectionPoints[3]->extraPoints[0], &probe);
+    EXPECT_EQ(A.intersectionPoints.load()[3]->extraPointCount.load(), 1);
+    EXPECT_EQ(A.intersectionPoints.load()[3]->extraPoints[0], &probe);
 }
 
 // The three atoms of kTriple with their lists and cones, the owner's vertex list already holding `held` entries.
