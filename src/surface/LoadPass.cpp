@@ -9,6 +9,7 @@
 #include "surface/AtomMarks.h"
 #include "surface/ProgressWindow.h"
 #include "surface/SurfaceBuild.h"
+#include "surface/SweepPoint.h"
 
 namespace {
 // The atoms already in the processed atom's friend or intersecting-atom list: the same answer as
@@ -136,8 +137,10 @@ bool Protein::sweepCells(const std::atomic<bool>& stillActive)
                 if (!stillActive.load(std::memory_order_acquire))
                     return false;
                 const int k = int(double(x) * double(cellsYZ) + double(y) * double(cellsZ) + double(z));
-                if (gridCells[k] && gridCells[k]->checkUpdatedStatus())
+                if (gridCells[k] && gridCells[k]->checkUpdatedStatus()) {
                     updateGridCell(k);
+                    SweepPoint::reached(stillActive);
+                }
             }
     for (Atom* atom : myList) {
         if (!stillActive.load(std::memory_order_acquire))

@@ -18,6 +18,7 @@
 #include "surface/ProgressWindow.h"
 #include "surface/SphereCircle.h"
 #include "surface/SurfaceBuild.h"
+#include "surface/SweepPoint.h"
 
 namespace {
 
@@ -586,6 +587,7 @@ bool parallelWorker(Protein& protein, const std::atomic<bool>& stillActive)
                 return false;
             for (int c = c0; c < c1; ++c)
                 protein.gridCells[s.workerCells[size_t(c)]]->setUpdate(false);
+            SweepPoint::reached(stillActive);
             from = to;
         }
         stops.replay();

@@ -18,6 +18,7 @@
 
 #include "app/dialogs/MoveMessageBoxWithReset.h"
 #include "app/dialogs/SlowHapticErrorBox.h"
+#include "support/WaitFor.h"
 
 namespace apptest {
 
@@ -28,7 +29,8 @@ void whenModal(std::function<void(D&)> act)
 {
     auto* poll = new QTimer;
     poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act, waited = QDeadlineTimer(60000), reported = false]() mutable {
+    const QDeadlineTimer waited(testsupport::kWaitBoundMs);
+    QObject::connect(poll, &QTimer::timeout, [poll, act, waited, reported = false]() mutable {
         if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget())) {
             poll->stop();
             poll->deleteLater();
@@ -109,7 +111,9 @@ inline void typeInto(QFileDialog* d, const QString& path, QDeadlineTimer deadlin
 inline void choosePath(const std::string& path)
 {
     whenModal<QFileDialog>(
-        [path](QFileDialog& d) { typeInto(&d, QString::fromStdString(path), QDeadlineTimer(60000)); });
+        [path](QFileDialog& d) {
+            typeInto(&d, QString::fromStdString(path), QDeadlineTimer(testsupport::kWaitBoundMs));
+        });
 }
 
 // Hold at the workspace centre (the probe enters the cube), then push slowly into the screen and back, turning
@@ -129,7 +133,7 @@ inline bool showForPictures(QWidget& w)
     w.setGeometry(0, 0, 1400, 900);
     w.show();
     w.activateWindow();
-    return QTest::qWaitForWindowExposed(&w);
+    return QTest::qWaitForWindowExposed(&w, testsupport::kWaitBoundMs);
 }
 
 }  // namespace apptest

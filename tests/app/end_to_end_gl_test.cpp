@@ -35,6 +35,7 @@
 #include "support/Require.h"
 #include "support/ScratchDir.h"
 #include "support/TestPdb.h"
+#include "support/WaitFor.h"
 #include "molecule/Atom.h"
 #include "molecule/Protein.h"
 #include "view/COpenGL.h"
@@ -93,10 +94,11 @@ TEST(EndToEnd, OpenTouchRecordSaveReopenExit)
     EXPECT_TRUE(w.hapticsOnOff->isChecked());
 
     // The scripted stylus enters the cube (the pages open) and touches the surface (the contact labels).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.firstEntry; }, 30000)) << "the probe never entered the cube";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.firstEntry; }, testsupport::kWaitBoundMs))
+        << "the probe never entered the cube";
     EXPECT_TRUE(w.recordingTab->isEnabled());
     EXPECT_EQ(w.infoText->text(), Qen::Form1::firstEntryText());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.contactResidueText3->text().isEmpty(); }, 60000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.contactResidueText3->text().isEmpty(); }, testsupport::kWaitBoundMs))
         << "the probe never touched the surface";
     const std::string contact = w.contactResidueText3->text().toStdString();
     std::printf("contact labels: %s\n", contact.c_str());
@@ -108,7 +110,7 @@ TEST(EndToEnd, OpenTouchRecordSaveReopenExit)
     w.recordTimeInterval->setValue(0.05);
     w.startRecordButton->click();
     EXPECT_EQ(w.startRecordButton->text(), "Stop, F7");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.OpenGL->getSnapShotCounterInt() >= 10; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.OpenGL->getSnapShotCounterInt() >= 10; }, testsupport::kWaitBoundMs));
     w.startRecordButton->click();
     const int samples = w.OpenGL->getSnapShotCounterInt();
     const fs::path trajectoryDir = dir.path / "trajectory";
@@ -136,7 +138,7 @@ TEST(EndToEnd, OpenTouchRecordSaveReopenExit)
     choosePath(images.string());
     w.startRecordingImages->click();
     ASSERT_EQ(w.startRecordingImages->text(), "Stop, F12");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.OpenGL->getImageCaptureCounterInt() >= 3; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.OpenGL->getImageCaptureCounterInt() >= 3; }, testsupport::kWaitBoundMs));
     w.startRecordingImages->click();
     QImage picture(QString::fromStdString((images / "imageSequence_1ubq_0.png").string()));
     picture.save(screenshotPath("end-to-end-captured-frame.png"));
@@ -156,7 +158,7 @@ TEST(EndToEnd, OpenTouchRecordSaveReopenExit)
     choosePath(movie);
     w.startRecordingImages->click();
     ASSERT_EQ(w.startRecordingImages->text(), "Stop, F12");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.OpenGL->getImageCaptureCounterInt() >= 8; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.OpenGL->getImageCaptureCounterInt() >= 8; }, testsupport::kWaitBoundMs));
     w.startRecordingImages->click();
     const int frames = w.OpenGL->getImageCaptureCounterInt();
     w.resetImages->click();
@@ -189,7 +191,7 @@ TEST(EndToEnd, OpenTouchRecordSaveReopenExit)
     ASSERT_TRUE(w.OpenGL->hasProteinLoaded());
     EXPECT_EQ(w.windowTitle().toStdString(), "Tessomar Orvu: " + second);
     EXPECT_TRUE(w.hapticsOnOff->isChecked());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.firstEntry; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.firstEntry; }, testsupport::kWaitBoundMs));
 
     // What the run wrote, kept beside the build for a person to look at.
     const fs::path kept = fs::path(TESSOMAR_BINARY_DIR) / "end-to-end-output";

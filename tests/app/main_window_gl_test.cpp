@@ -47,7 +47,7 @@ protected:
     static void waitTicks(Qen::Form1& w, std::uint64_t n)
     {
         const std::uint64_t target = w.frameTimer().tickCount() + n;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.frameTimer().tickCount() >= target; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.frameTimer().tickCount() >= target; }, testsupport::kWaitBoundMs));
     }
 };
 
@@ -59,7 +59,7 @@ TEST_F(MainWindowGlTest, TheCanvasIsPlacedByHandAndFollowsTheWindow)
         TESSOMAR_UNAVAILABLE("the view made no GL context on this display");
     w.setGeometry(0, 0, 1600, 900);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kWaitBoundMs));
     waitTicks(w, 3);
 
     QWidget* canvas = w.view().canvas();
@@ -89,13 +89,13 @@ TEST_F(MainWindowGlTest, TheMouseOverTheCanvasReachesTheViewInWindowCoordinates)
         TESSOMAR_UNAVAILABLE("the view made no GL context on this display");
     w.setGeometry(0, 0, 1600, 900);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kWaitBoundMs));
     waitTicks(w, 2);
     QWidget* canvas = w.view().canvas();
     ASSERT_NE(canvas, nullptr);
     // A point of the canvas, given in the canvas's own coordinates, arrives in the main window's.
     QTest::mouseMove(canvas, QPoint(290, 170));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.OpenGL->currentMouseX == 300; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.OpenGL->currentMouseX == 300; }, testsupport::kWaitBoundMs));
     EXPECT_EQ(w.OpenGL->currentMouseY, 200);
     waitTicks(w, 2);
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);  // inside the canvas, over no handle
@@ -109,7 +109,7 @@ TEST_F(MainWindowGlTest, ClosingTheWindowShutsTheViewDownAndEndsWithStatusZero)
         TESSOMAR_UNAVAILABLE("the view made no GL context on this display");
     w.setGeometry(0, 0, 1280, 720);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kWaitBoundMs));
     QTimer::singleShot(50, &w, [&] { w.close(); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(w.frameTimer().isActive());
@@ -122,7 +122,7 @@ TEST_F(MainWindowGlTest, EachTabPageAsTheUserSeesIt)
         TESSOMAR_UNAVAILABLE("the view made no GL context on this display");
     w.setGeometry(0, 0, 1600, 900);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kWaitBoundMs));
     waitTicks(w, 12);
     EXPECT_EQ(w.hapticsFPSLabel->text(), "Haptics Frame Time (ms): ");  // no device in use yet
 

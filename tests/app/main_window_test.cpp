@@ -389,10 +389,10 @@ TEST_F(MainWindowTest, AKeyOnAFocusedControlIsActedOnOnce)
     enter();
     w().show();
     w().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), testsupport::kWaitBoundMs));
     w().tabControl1->setCurrentWidget(w().viewingTab->parentWidget()->parentWidget());
     w().resStringText->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w().resStringText->hasFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w().resStringText->hasFocus(); }, testsupport::kWaitBoundMs));
     // The key travels from the line edit through its parents; acting twice would flip F3 back.
     press(Qt::Key_F3, Qt::NoModifier, w().resStringText);
     EXPECT_TRUE(w().hapticsOnOff->isChecked());
@@ -416,13 +416,13 @@ TEST_F(MainWindowTest, AHeldF5DoesNotFlickerBackToNormalSpeed)
 TEST_F(MainWindowTest, MouseEventsReachTheViewInWindowCoordinates)
 {
     w().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w(), testsupport::kWaitBoundMs));
     v().clear();
     v().motionResult = true;
     v().width = "0640";
     v().height = "0200";
     QTest::mouseMove(&w(), QPoint(300, 200));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return v().count("motion 300 200 0") == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v().count("motion 300 200 0") == 1; }, testsupport::kWaitBoundMs));
     EXPECT_EQ(v().count("stylusMouseMove 300 200 0"), 1);
     EXPECT_EQ(w().captureWidth->text(), "Capture Width: 0640");
     EXPECT_EQ(w().captureHeight->text(), "Capture Height: 0200");
@@ -463,7 +463,7 @@ TEST_F(MainWindowTest, WhatTheStylusTakesTheHandlesAndZoomDoNotGet)
 TEST_F(MainWindowTest, TheCanvasFollowsTheWindowSize)
 {
     w().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w(), testsupport::kWaitBoundMs));
     const struct {
         int width, height;
     } sizes[] = {{1600, 900}, {1389, 667}, {800, 600}, {1920, 1080}};
@@ -500,7 +500,7 @@ TEST_F(MainWindowTest, ExitAndTheCloseBoxShareOneShutdownWithStatusZero)
 TEST_F(MainWindowTest, TheCloseBoxShutsDownWithStatusZero)
 {
     w().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w(), testsupport::kWaitBoundMs));
     w().frameTimer().start();
     QTimer::singleShot(0, &w(), [&] { w().close(); });
     EXPECT_EQ(QApplication::exec(), 0);

@@ -17,6 +17,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "support/QtApplication.h"
 #include "support/QtPrint.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(ModalRunnerTest, TicksKeepArrivingWhileADialogOpenedInsideATickIsOpen)
     frame = &timer;
     timer.start();
     Watchdog dog(box);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result != 0; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result != 0; }, testsupport::kWaitBoundMs));
     EXPECT_FALSE(dog.fired);
     EXPECT_EQ(result, ui::OK);
     EXPECT_EQ(nested, 5);
@@ -156,7 +157,7 @@ TEST_F(ModalRunnerTest, AMessageShownFromInsideATickKeepsTheTicksComing)
             box->close();
     });
     dog.start(10000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return returned; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return returned; }, testsupport::kWaitBoundMs));
     EXPECT_FALSE(fired);
     EXPECT_EQ(nested, 5);
     timer.stop();
@@ -181,7 +182,7 @@ TEST_F(ModalRunnerTest, TheMainWindowKeepsRenderingFramesWhileAWarningFromItsTic
             box.button(QMessageBox::Ok)->click();
     };
     Watchdog dog(box);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result != 0; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result != 0; }, testsupport::kWaitBoundMs));
     EXPECT_FALSE(dog.fired);
     EXPECT_GE(v.count("Render") - rendersAtOpen, 10);
     EXPECT_GE(v.count("SwapOpenGLBuffers"), 10);

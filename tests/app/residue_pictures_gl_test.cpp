@@ -29,6 +29,8 @@
 #include "support/QtApplication.h"
 #include "support/Require.h"
 #include "support/ScratchDir.h"
+#include "support/WaitFor.h"
+#include "support/WaitForFrames.h"
 #include "view/COpenGL.h"
 
 namespace fs = std::filesystem;
@@ -47,10 +49,10 @@ void pickColour(const QColor& c)
     });
 }
 
-// The X server's picture of the window after a few frames.
+// The X server's picture of the window once the view has drawn what was set before.
 void picture(Qen::Form1& w, const char* name)
 {
-    QTest::qWait(300);
+    ASSERT_TRUE(testsupport::waitForFrames(*w.OpenGL)) << "the view drew no frame for " << name;
     w.screen()->grabWindow(w.winId()).save(screenshotPath(name));
 }
 
@@ -75,7 +77,7 @@ TEST(ResiduePictures, ListRangeAndLabelsNearTheProbeOn1tii)
     choosePath(pdb);
     w.openToolStripMenuItem->trigger();
     ASSERT_TRUE(w.OpenGL->hasProteinLoaded());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.firstEntry; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.firstEntry; }, testsupport::kWaitBoundMs));
     w.tabControl1->setCurrentWidget(w.viewingTab);
 
     // A list in chain A, in red.
@@ -107,7 +109,7 @@ TEST(ResiduePictures, ListRangeAndLabelsNearTheProbeOn1tii)
               std::vector<LabelRoutine>{LabelRoutine::Closest});
     w.fontSizeLarge->click();
     EXPECT_EQ(v.FontSize, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.resLabel1->text().isEmpty(); }, 60000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.resLabel1->text().isEmpty(); }, testsupport::kWaitBoundMs))
         << "the probe never touched the surface";
     picture(w, "1tii-labels-near-probe.png");
 

@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 
+// Qt tests wait with the shared bound.
+#include "support/WaitFor.h"
+
 namespace testsupport {
 
 // platform: the Qt platform to use unless QT_QPA_PLATFORM is set ("offscreen" for widget-only tests, "xcb"

@@ -27,6 +27,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Platform.h"
 #include "support/Require.h"
+#include "support/WaitFor.h"
 #include "view/COpenGL.h"
 
 namespace viewtest {
@@ -112,7 +113,7 @@ protected:
         view = std::make_unique<OpenGLForm::COpenGL>(parent.get(), w, h, 1.52f);
         parent->show();
         if (auto* window = view->m_hDC ? view->m_hDC->window() : nullptr)
-            (void)QTest::qWaitForWindowExposed(window, 5000);
+            (void)QTest::qWaitForWindowExposed(window, testsupport::kWaitBoundMs);
         if (requireContext && !(view->hasContext() && view->makeCurrent())) {
             lastReason = "no GL context for the view";
             return false;

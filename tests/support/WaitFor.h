@@ -8,6 +8,8 @@ namespace testsupport {
 
 // Generous: sanitizer builds under a loaded machine run many times slower; a test's CTest timeout is 300 s.
 inline constexpr std::chrono::seconds kWaitBound{60};
+// The same bound for Qt's waits (QTest::qWaitFor, qWaitForWindowExposed, QDeadlineTimer), which take milliseconds.
+inline constexpr int kWaitBoundMs = int(std::chrono::milliseconds(kWaitBound).count());
 
 template <class Condition>
 bool waitFor(Condition done, std::chrono::milliseconds bound = kWaitBound)

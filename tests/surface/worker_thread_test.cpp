@@ -10,6 +10,7 @@
 #include "SurfaceFixtures.h"
 #include "support/WaitFor.h"
 #include "surface/SurfaceStats.h"
+#include "surface/SweepPoint.h"
 
 namespace {
 
@@ -54,9 +55,33 @@ bool askEverything(Protein& protein, const Vector3d& h)
     return ok;
 }
 
+// Holds the worker's sweep at its third point, once armed, until the stop has been asked for.
+struct SweepHold {
+    static constexpr int kAt = 3;
+    std::atomic<bool> armed{false}, held{false};
+    std::atomic<int> points{0};
+};
+
+SweepHold& sweepHold()
+{
+    static SweepHold hold;
+    return hold;
+}
+
+void holdTheSweep(const std::atomic<bool>& stillActive)
+{
+    SweepHold& hold = sweepHold();
+    if (!hold.armed.load() || hold.points.fetch_add(1) + 1 != SweepHold::kAt)
+        return;
+    hold.held = true;
+    (void)testsupport::waitFor([&] { return !stillActive.load(std::memory_order_acquire); });
+}
+
 TEST(SurfaceWorkerThreads, QueriesDuringTheBuildAndACloseInTheMiddleOfTheSweep)
 {
-    // A shared structure large enough that the worker's sweep is still far from its end at the close.
+    static const bool installed = SweepPoint::install(&holdTheSweep);
+    ASSERT_TRUE(installed);
+    // A shared structure: many cells for the worker, many atoms for the queries.
     const std::string path = sharedPdb("1tii.pdb");
     TESSOMAR_REQUIRE_SHARED_PDB(path);
     std::unique_ptr<Protein> owned = loadPdb(path);
@@ -101,13 +126,19 @@ TEST(SurfaceWorkerThreads, QueriesDuringTheBuildAndACloseInTheMiddleOfTheSweep)
         }
     });
 
-    // The servo thread asks before the build starts and all through it; the close comes as soon as the worker
-    // has done a few cells of its own, long before the end of its sweep.
+    // The servo thread asks before the build starts and all through it. The worker is held part-way through
+    // its sweep, with cells of its own done, while the servo thread asks about the half-built surface; the close
+    // comes there.
     ASSERT_TRUE(testsupport::waitFor([&] { return ticks.load() >= 3; })) << "the servo thread asks";
+    sweepHold().armed = true;
     worker.start(protein);
-    const bool started = testsupport::waitFor(
-        [&] { return worker.finished() || clearedCells(*protein) >= afterLoad + 5; }, std::chrono::seconds(120));
+    (void)testsupport::waitFor([&] { return sweepHold().held.load() || worker.exited(); });
+    const bool held = sweepHold().held.load();
+    const long atHold = ticks.load();
+    const bool askedWhileHeld = testsupport::waitFor([&] { return ticks.load() >= atHold + 3; });
+    const int clearedAtHold = clearedCells(*protein);
     worker.stop();
+    sweepHold().armed = false;
     const bool closedMidSweep = !worker.finished();
     const SurfaceCounts atStop = countSurface(*protein);
     {
@@ -120,7 +151,9 @@ TEST(SurfaceWorkerThreads, QueriesDuringTheBuildAndACloseInTheMiddleOfTheSweep)
     quit = true;
     servo.join();
 
-    EXPECT_TRUE(started) << "the worker cleared cells of its own";
+    EXPECT_TRUE(held) << "the worker reached its third sweep point";
+    EXPECT_TRUE(askedWhileHeld) << "the servo thread asked while the worker was held";
+    EXPECT_GT(clearedAtHold, afterLoad) << "the worker cleared cells of its own";
     EXPECT_TRUE(closedMidSweep) << "the close came before the end of the sweep";
     EXPECT_GT(atStop.vertices, 0);
     EXPECT_TRUE(allFinite.load());

@@ -10,6 +10,7 @@
 #include "haptics/SensAbleHaptics.h"
 #include "platform/hd/HdApi.h"
 #include "platform/hd/Simulator.h"
+#include "support/WaitFor.h"
 #include "view/DeviceObjects.h"
 
 namespace {
@@ -125,9 +126,7 @@ TEST_F(DeviceObjectsTest, ReopenAndShutdownWhileTheServoThreadTicks)
         CountingProbe probe;
         device->setTickProbe(&probe);
         // A bounded wait for real ticks, then the object is replaced under a running servo thread.
-        for (int i = 0; i < 2000 && probe.ticks.load() < 3; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_GE(probe.ticks.load(), 3);
+        EXPECT_TRUE(testsupport::waitFor([&] { return probe.ticks.load() >= 3; })) << "the servo thread ticks";
         if (round == 4)
             objects.shutdown(nullptr);
         else

@@ -117,8 +117,10 @@ void GlWindow::doneCurrent()
 
 void GlWindow::swapBuffers()
 {
-    if (context_ && handle() != nullptr)
+    if (context_ && handle() != nullptr) {
         context_->swapBuffers(this);
+        ++swaps_;
+    }
 }
 
 QSurfaceFormat GlWindow::actualFormat() const { return format(); }
@@ -158,5 +160,7 @@ void GlSurface::swapBuffers()
     if (window_)
         window_->swapBuffers();
 }
+
+std::uint64_t GlSurface::swapCount() const { return window_ ? window_->swapCount() : 0; }
 
 }  // namespace ui

@@ -60,6 +60,8 @@ public:
     void doneCurrent();
     void swapBuffers();
     bool isCurrent() const;
+    // The pictures swapped onto the window so far: a look at the screen waits for the next ones.
+    std::uint64_t swapCount() const { return swaps_; }
 
     QOpenGLContext* context() const { return context_.get(); }
     // The format the window really has (after setPixelFormat).
@@ -74,6 +76,7 @@ private:
     QSurfaceFormat chosen_;
     std::unique_ptr<QOpenGLContext> context_;
     bool stereoRefused_ = false;
+    std::uint64_t swaps_ = 0;
 };
 
 // The child window and its container widget. The container is placed at (X, Y) with the size of the
@@ -92,6 +95,7 @@ public:
     bool makeCurrent();
     bool isCurrent() const;
     void swapBuffers();
+    std::uint64_t swapCount() const;
 
 private:
     QPointer<GlWindow> window_;

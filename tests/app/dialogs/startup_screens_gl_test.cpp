@@ -13,6 +13,7 @@
 #include "app/dialogs/MoveMessageBoxWithReset.h"
 #include "app/dialogs/ViewDialogs.h"
 #include "haptics/Haptics.h"
+#include "support/WaitForFrames.h"
 
 #include "ScreenshotPath.h"
 
@@ -114,14 +115,17 @@ TEST_F(StartupScreens, ProgressWindowDuringTheLoadPassAndAWarningOverTheView)
     timer.start(10);
     Qen::MoveMessageBoxWithReset* box = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (box = apptest::shownWindow<Qen::MoveMessageBoxWithReset>()) != nullptr; }, 5000));
+        [&] { return (box = apptest::shownWindow<Qen::MoveMessageBoxWithReset>()) != nullptr; },
+        testsupport::kWaitBoundMs));
     const int atOpen = frames;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= atOpen + 10; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= atOpen + 10; }, testsupport::kWaitBoundMs));
     EXPECT_TRUE(view->waitingForUser);
-    QTest::qWait(100);
+    // The box painted, and the view drawn behind it since.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box, testsupport::kWaitBoundMs));
+    ASSERT_TRUE(testsupport::waitForFrames(*view));
     ASSERT_TRUE(screenShot().save(screenshotPath("startup_warning_over_view.png")));
     QTest::mouseClick(box->okButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->waitingForUser; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->waitingForUser; }, testsupport::kWaitBoundMs));
     EXPECT_FALSE(view->haptics->errors.forceExceeded);
     timer.stop();
 }

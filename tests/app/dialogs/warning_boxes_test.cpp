@@ -35,9 +35,9 @@ std::vector<int> answerOf(QDialog& dialog, const std::function<void()>& close)
     Answers answers;
     ui::openQueued(dialog, answers.callback());
     EXPECT_FALSE(dialog.isVisible()); // not before the caller has returned to the event loop
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isVisible(); }, testsupport::kWaitBoundMs));
     close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !answers.results.empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !answers.results.empty(); }, testsupport::kWaitBoundMs));
     QCoreApplication::processEvents();
     EXPECT_FALSE(dialog.isVisible());
     return answers.results;
@@ -125,13 +125,13 @@ TEST(OpenQueued, TimerKeepsTickingWhileABoxIsOpen)
             ui::openQueued(box, answers.callback());
     });
     timer.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.isVisible(); }, testsupport::kWaitBoundMs));
     const int atOpen = ticks;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= atOpen + 20; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= atOpen + 20; }, testsupport::kWaitBoundMs));
     EXPECT_TRUE(box.isVisible());
     EXPECT_TRUE(answers.results.empty());
     QTest::mouseClick(box.okButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.results.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.results.empty(); }, testsupport::kWaitBoundMs));
     EXPECT_EQ(answers.results, std::vector<int>{ui::OK});
     timer.stop();
     QCoreApplication::processEvents();
@@ -194,14 +194,15 @@ TEST(ViewDialogs, WarningAdaptersShowTheQtBoxesQueued)
     reset->show([&](int r) { results.push_back(r); });
     QDialog* box = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (box = apptest::shownWindow<Qen::MoveMessageBoxWithReset>()) != nullptr; }, 5000));
+        [&] { return (box = apptest::shownWindow<Qen::MoveMessageBoxWithReset>()) != nullptr; },
+        testsupport::kWaitBoundMs));
     auto* typed = static_cast<Qen::MoveMessageBoxWithReset*>(box);
     EXPECT_EQ(typed->windowTitle(), "Haptic Feedback Error");
     EXPECT_EQ(typed->pos(), QPoint(100, 100));
     EXPECT_TRUE(typed->isModal());
     ASSERT_TRUE(typed->grab().toImage().save(screenshotPath("warning_penetration.png")));
     QTest::mouseClick(typed->resetButtonWidget(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, testsupport::kWaitBoundMs));
     EXPECT_EQ(results, std::vector<int>{ui::Cancel});
 
     auto slow = factory.makeSlowHapticErrorBox();
