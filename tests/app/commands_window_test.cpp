@@ -75,11 +75,6 @@ void typeKeys(QWindow* window, const std::string& text)
         QTest::keyClick(window, c);
 }
 
-int waitLimitMs()
-{
-    return int(std::chrono::milliseconds(testsupport::kWaitBound).count());
-}
-
 class Commands : public testing::Test {
 protected:
     void SetUp() override
@@ -281,7 +276,7 @@ TEST_F(Commands, AReturnTypedIntoTheOpenDialogLeavesNoCompletionListOverTheWindo
     view->answer_initializeHaptics = view->answer_hasProteinLoaded = true;
     view->answer_initializeProtein = 18;
     w().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w(), waitLimitMs()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w(), testsupport::kWaitBoundMs));
 
     bool listWasUp = false;
     whenModal<QFileDialog>([&](QFileDialog& d) {
@@ -305,7 +300,7 @@ TEST_F(Commands, AReturnTypedIntoTheOpenDialogLeavesNoCompletionListOverTheWindo
         const QModelIndex folder = model->index(QString::fromStdString(dir.path.string()));
         if (model->canFetchMore(folder))
             model->fetchMore(folder);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) > 0; }, waitLimitMs()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) > 0; }, testsupport::kWaitBoundMs));
         typeKeys(d.windowHandle(), file.substr(file.size() - 1));
         listWasUp = completer->popup()->isVisible();
         QTest::keyClick(d.windowHandle(), Qt::Key_Return);

@@ -23,6 +23,7 @@
 #include "haptics/ViewMatrices.h"
 #include "platform/ui/FrameTimer.h"
 #include "support/ScratchDir.h"
+#include "support/WaitFor.h"
 
 using OpenGLForm::COpenGL;
 using OpenGLForm::FrameStep;
@@ -198,7 +199,7 @@ TEST_F(ViewControls, EachControlSetsTheViewAndChangesTheNextFrame)
         TESSOMAR_UNAVAILABLE("the view made no GL context on this display");
     w.setGeometry(0, 0, 900, 600);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kWaitBoundMs));
     QCoreApplication::processEvents();
     COpenGL& v = *w.OpenGL;
     ASSERT_TRUE(v.makeCurrent());
