@@ -135,20 +135,37 @@ Vector3d Sweep::next(Haptics& device)
     case Phase::Travel: {
         // The hand's place over the molecule moves along the path, and the molecule moves with it in proportion
         // (placed a step a tick, as a steady drag moves it), so the hand itself stays near the workspace centre.
-        const Vector3d delta = path_[pathIndex_] - relative_;
-        const float length = delta.size();
-        relative_ = length <= settings_.travelStep ? path_[pathIndex_]
-                                                   : relative_ + delta * (settings_.travelStep / length);
-        const float segment = (path_[pathIndex_] - segmentStart_).size();
-        const float f = segment > 0.0f ? 1.0f - (path_[pathIndex_] - relative_).size() / segment : 1.0f;
-        translation_ = fromTranslation_ + (pathTranslation_[pathIndex_] - fromTranslation_) * f;
+        // Where the outer surface turns sharply, a short stretch of the path can ask for a long move of the
+        // molecule: it follows at most half a travel step a tick, and the hand waits while it lags, so that the
+        // hand stays near the centre and below the devices' velocity limit.
+        auto wantedAt = [&](const Vector3d& at) {
+            if (at == path_[pathIndex_])
+                return pathTranslation_[pathIndex_];
+            const float segment = (path_[pathIndex_] - segmentStart_).size();
+            const float f = segment > 0.0f ? 1.0f - (path_[pathIndex_] - at).size() / segment : 1.0f;
+            return fromTranslation_ + (pathTranslation_[pathIndex_] - fromTranslation_) * f;
+        };
+        const float most = 0.5f * settings_.travelStep;
+        if ((wantedAt(relative_) - translation_).size() <= 2.0f * most) {
+            const Vector3d delta = path_[pathIndex_] - relative_;
+            const float length = delta.size();
+            relative_ = length <= settings_.travelStep ? path_[pathIndex_]
+                                                       : relative_ + delta * (settings_.travelStep / length);
+        }
+        const Vector3d move = wantedAt(relative_) - translation_;
+        const float moveLength = move.size();
+        translation_ = moveLength <= most ? translation_ + move : translation_ + move * (most / moveLength);
+        if (moveLength <= most)
+            translation_ = wantedAt(relative_);
         device.setInitPositions(translation_);
         hand_ = translation_ + relative_;
         bool arrived = false;
-        if (relative_ == path_[pathIndex_]) {
+        if (relative_ == path_[pathIndex_] && pathIndex_ + 1 < path_.size()) {
             segmentStart_ = relative_;
             fromTranslation_ = translation_;
-            arrived = ++pathIndex_ == path_.size();
+            ++pathIndex_;
+        } else if (relative_ == path_[pathIndex_]) {
+            arrived = translation_ == pathTranslation_[pathIndex_];
         }
         if (arrived) {
             phase_ = Phase::Approach;
