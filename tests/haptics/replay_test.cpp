@@ -170,3 +170,39 @@ TEST(HapticReplay, TheProxyStaysOnTheSurfaceOverWholeSweeps)
         EXPECT_GE(field(out, "contact_ticks") * 10.0, field(out, "ticks")) << pdb << ": " << out;
     }
 }
+
+// Structures far larger than a protein: the search for the outer surface ends, and a run that strokes nothing
+// fails with a message instead of reporting success.
+TEST(HapticReplay, HugeStructuresEndWithAStrokeOrAClearError)
+{
+    ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is built with the tests";
+    const testsupport::ScratchDir dir("replay");
+    struct Case {
+        const char* name;
+        std::vector<double> x; // Å along the x axis, written without decimals so that they fit the columns
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a million Å with an atom at the centre", {-500000, 0, 500000}, 0, "64 strokes made"},
+        {"a million Å and nothing near the centre", {-500000, 500000}, 1, "nothing to stroke"},
+        {"300,000 Å and nothing near the centre", {-150000, 150000}, 1, "nothing to stroke"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        int serial = 1;
+        for (double x : c.x) {
+            char number[16], line[100];
+            std::snprintf(number, sizeof number, "%.0f.", x);
+            std::snprintf(line, sizeof line,
+                          "ATOM  %5d  C   ALA A%4d    %8s   0.000   0.000  1.00  0.00           C\n", serial, serial,
+                          number);
+            ++serial;
+            text += line;
+        }
+        const std::string pdb = dir.write("huge.pdb", text + "END\n");
+        std::string out;
+        EXPECT_EQ(run(pdb, out, true), c.status) << c.name << ": " << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.name << ": " << out;
+    }
+}

@@ -184,6 +184,21 @@ int main(int argc, char** argv)
     }
     Sweep sweep(protein, centre);
     const bool wholeSweep = ticks == 0;
+    if (sweep.strokeCount() == 0) {
+        std::fprintf(stderr, "haptic-replay: no ray of the sweep toward the centre of %s meets an atom: nothing to stroke\n",
+                     pdb.c_str());
+        return 1;
+    }
+    // A whole sweep that cannot make its strokes in the ticks allowed is refused at once: it would run for
+    // minutes and make none.
+    const double travelTicks = sweep.travelLength() / double(sweep.travelStep());
+    if (wholeSweep && travelTicks > double(kMaxTicks)) {
+        std::fprintf(stderr,
+                     "haptic-replay: %s is too large for a whole sweep: the travel between its strokes alone takes "
+                     "about %.3g ticks, more than %llu; give --ticks N for part of one\n",
+                     pdb.c_str(), travelTicks, static_cast<unsigned long long>(kMaxTicks));
+        return 1;
+    }
     if (wholeSweep)
         ticks = kMaxTicks;
     // The stylus rests at the first stroke's start before the scheduler runs.
@@ -231,6 +246,10 @@ int main(int argc, char** argv)
     device.resetProteinData(nullptr);
     std::fprintf(stderr, "haptic-replay: %d strokes made; the hand stayed within %.0f, %.0f, %.0f mm of the workspace centre\n",
                  sweep.strokesDone(), reach[0], reach[1], reach[2]);
+    const bool unfinished = wholeSweep && sweep.strokesDone() < sweep.strokeCount();
+    if (unfinished)
+        std::fprintf(stderr, "haptic-replay: the sweep made %d of its %d strokes in %llu ticks\n", sweep.strokesDone(),
+                     sweep.strokeCount(), static_cast<unsigned long long>(probe.ticks));
 
     std::string errors;
     const Errors& e = *device.getMyErrors();
@@ -262,5 +281,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "haptic-replay: could not write %s\n", tracePath.c_str());
         return 1;
     }
-    return 0;
+    return unfinished ? 1 : 0;
 }

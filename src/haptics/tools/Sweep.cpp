@@ -24,9 +24,25 @@ Vector3d unit(const Vector3d& v)
 bool outerSurfacePoint(const Protein& protein, const Vector3d& dir, Vector3d& point, float step)
 {
     float reach = 0.0f;
-    for (const Atom* a : protein.myList)
+    double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+    for (const Atom* a : protein.myList) {
         reach = std::max(reach, a->myLocalPosition.size() + a->radius);
-    for (float s = reach + 1.0f; s > 0.0f; s -= step) {
+        for (int k = 0; k < 3; ++k) {
+            low[k] = std::min(low[k], double(a->myLocalPosition[k]) - a->radius);
+            high[k] = std::max(high[k], double(a->myLocalPosition[k]) + a->radius);
+        }
+    }
+    // Only where the ray runs through the atoms' bounding box: on a flat or sparse structure most of it does not.
+    double first = double(reach) + 1.0;
+    for (int k = 0; k < 3; ++k)
+        if (dir[k] != 0.0f)
+            first = std::min(first, std::max(low[k] / dir[k], high[k] / dir[k]));
+    // And a bounded number of steps: on a structure millions of units wide the step grows with it (a float
+    // stepped by a quarter stops changing past 2^22), still far shorter than an atom is wide at that size.
+    constexpr double kMostSteps = double(1 << 20);
+    if (first / double(step) > kMostSteps)
+        step = float(first / kMostSteps);
+    for (float s = std::min(reach + 1.0f, float(first) + step); s > 0.0f; s -= step) {
         const Vector3d p = dir * s;
         bool hit = false;
         if (protein.collisionCheck(p, hit) != nullptr) {
@@ -73,6 +89,18 @@ Sweep::Sweep(const Protein& protein, const Vector3d& centre, const SweepSettings
     translation_ = strokes_[0].translation;
     hand_ = centre + strokes_[0].direction * settings_.gap;
     phase_ = Phase::Approach;
+}
+
+double Sweep::travelLength() const
+{
+    double length = 0.0;
+    for (size_t i = 0; i < strokes_.size(); ++i) {
+        const Stroke& from = strokes_[i];
+        const Stroke& to = strokes_[(i + 1) % strokes_.size()];
+        const float cosine = std::clamp(Vector3d::dotProduct(from.direction, to.direction), -1.0f, 1.0f);
+        length += double(std::acos(cosine)) * std::max(from.surface.size(), to.surface.size());
+    }
+    return length;
 }
 
 Vector3d Sweep::moveToward(const Vector3d& target, float maxStep)
