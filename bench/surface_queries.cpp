@@ -136,6 +136,26 @@ BENCHMARK_CAPTURE(BM_checkMyCones, on, On)->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(BM_checkMyCones, near, Near)->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(BM_checkMyCones, inside, Inside)->Arg(0)->Arg(1);
 
+void BM_checkMyConesForProjection(benchmark::State& state, Where where)
+{
+    run(state, where,
+        [&](const Sample& s) { benchmark::DoNotOptimize(s.atom->checkMyConesForProjection(s.h, s.scp)); });
+}
+BENCHMARK_CAPTURE(BM_checkMyConesForProjection, on, On)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_checkMyConesForProjection, near, Near)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_checkMyConesForProjection, inside, Inside)->Arg(0)->Arg(1);
+
+void BM_projectionOutsidePartner(benchmark::State& state, Where where)
+{
+    run(state, where, [&](const Sample& s) {
+        if (s.cone) {
+            benchmark::DoNotOptimize(s.cone->projectionOutsidePartner(&s.h));
+            benchmark::DoNotOptimize(s.cone->neighbour->projectionOutsidePartner(&s.h));
+        }
+    });
+}
+BENCHMARK_CAPTURE(BM_projectionOutsidePartner, near, Near)->Arg(0)->Arg(1);
+
 void BM_checkMyPointsLayer1(benchmark::State& state, Where where)
 {
     run(state, where, [&](const Sample& s) { benchmark::DoNotOptimize(s.atom->checkMyPointsLayer1(s.scp)); });

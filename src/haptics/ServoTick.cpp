@@ -124,10 +124,23 @@ void Haptics::findNextFeature(Vector3d& P, const Vector3d& H)
             P = currentPoint->coord;
             return;
         }
-        currentCone = A->checkMyCones(H);
+        // Inside the sphere the face holds only while H's projection lies outside every neighbour. Asking only for
+        // H inside a cone (on the centre's side of the plane) misses a circle whose plane lies near the centre: H
+        // steps over that thin region in one tick and the projection walks on into the neighbour. Outside the
+        // sphere the face is released below; a far circle must not catch the proxy first.
+        currentCone = A->pointToSphere(H) ? A->checkMyConesForProjection(H, P) : A->checkMyCones(H);
         if (currentCone != nullptr) {
+            const Vector3d X = currentCone->closestVectorOnCircle(&H);
+            // That point of the circle inside a third sphere: the proxy is at a corner of the face, and the
+            // vertex there (currentPoint, the nearest one within reach), holds it rather than a buried stretch of
+            // the circle.
+            if (currentPoint != nullptr && A->checkMyConesForProjection(X, X) != nullptr) {
+                proxyFeature = ProxyFeature::Vertex;
+                P = currentPoint->coord;
+                return;
+            }
             proxyFeature = ProxyFeature::Edge;
-            P = currentCone->closestVectorOnCircle(&H);
+            P = X;
             return;
         }
         P = A->constrainPointToSphere(H);
@@ -144,19 +157,31 @@ void Haptics::findNextFeature(Vector3d& P, const Vector3d& H)
         }
         Cone* C = currentCone;
         Cone* N = C->neighbour;
-        const bool in = C->checkConeIntersection(&H);
-        const bool rev = N != nullptr && N->reverseCheckConeIntersection(&H);
-        if (in) {
-            P = C->closestVectorOnCircle(&H);
-        } else if (!rev && N != nullptr && N->owner != nullptr) {
-            currentAtom = N->owner;
-            currentCone = N;
-            P = N->closestVectorOnCircle(&H);
-        } else {
-            // Beyond the paired cone's plane, or a circle whose pair is not linked: back onto the face.
+        if (N == nullptr || N->owner == nullptr) { // a circle whose pair is not linked
             proxyFeature = ProxyFeature::Face;
             P = A->constrainPointToSphere(H);
+            return;
         }
+        // The proxy stays on the circle only while H's projection onto either sphere lies inside the other one;
+        // as soon as one face can hold it, that face is nearer to H than the circle. Holding on while H is
+        // merely inside a cone keeps the proxy on the circle as the hand slides past it or pulls away.
+        const bool ownFace = C->projectionOutsidePartner(&H);
+        const bool partnerFace = N->projectionOutsidePartner(&H);
+        if (!ownFace && !partnerFace) {
+            if (C->onPartnerSide(&H)) { // the same circle, seen from the side H is on
+                currentAtom = N->owner;
+                currentCone = N;
+            }
+            P = currentCone->closestVectorOnCircle(&H);
+            return;
+        }
+        Atom* B = N->owner;
+        auto gap = [&](const Atom* a) {
+            return std::fabs(double(a->myLocalPosition.euclideanDistance(H)) - double(a->radius));
+        };
+        currentAtom = ownFace && (!partnerFace || gap(A) <= gap(B)) ? A : B;
+        proxyFeature = ProxyFeature::Face;
+        P = currentAtom->constrainPointToSphere(H);
         return;
     }
     case ProxyFeature::Vertex: {

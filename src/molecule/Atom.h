@@ -166,6 +166,9 @@ public:
     bool penetrationCheck(const Vector3d* HIP, Atom* const* theListPtr) const;
     Vector3d constrainPointToSphere(Vector3d HIP) const;
     Cone* checkMyCones(Vector3d HIP) const;
+    // The cone whose partner's sphere holds HIP's projection onto this sphere, so that the projection is not on
+    // the surface; of several, the one whose circle passes nearest to SCP. Null when the projection is exposed.
+    Cone* checkMyConesForProjection(Vector3d HIP, Vector3d SCP) const;
     IntersectionPoint* checkMyPointsLayer1(Vector3d SCP) const;
 
     // --- drawing (defined by the render library) ---

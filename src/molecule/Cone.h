@@ -47,6 +47,13 @@ public:
     // Probe queries of the servo tick.
     bool checkConeIntersection(const Vector3d* H) const;
     bool reverseCheckConeIntersection(const Vector3d* H) const;
+    // H lies strictly on the paired cone's side of the circle's plane: the side of the partner's centre, where
+    // the owner's sphere lies inside the partner's. Not apexToBase's side: where the spheres overlap so much that
+    // the owner's centre lies inside the partner beyond the plane, apexToBase points away from the partner.
+    bool onPartnerSide(const Vector3d* H) const;
+    // H's projection onto the owner's sphere lies outside the partner's sphere, so the owner's face can hold the
+    // proxy there. False for H at the owner's centre, which has no projection.
+    bool projectionOutsidePartner(const Vector3d* H) const;
     Vector3d closestVectorOnCircle(const Vector3d* HIP) const;
 
 private:

@@ -108,6 +108,40 @@ Cone* SuperAtom::checkMyCones(Vector3d HIP) const
     return nullptr;
 }
 
+bool Cone::projectionOutsidePartner(const Vector3d* H) const
+{
+    const Vector3d toward = *H - apex;
+    const float length = toward.size();
+    if (!(length > 0.0f) || owner == nullptr)
+        return false;
+    const Vector3d Q = apex + toward * (owner->radius / length);
+    return !onPartnerSide(&Q);
+}
+
+Cone* SuperAtom::checkMyConesForProjection(Vector3d HIP, Vector3d SCP) const
+{
+    // On this sphere the partner's sphere holds exactly the points on the partner's side of the circle's plane.
+    // Where caps overlap (near a vertex) several hold the projection; the circle nearest the proxy is the one it
+    // has just crossed.
+    const Vector3d toward = HIP - myLocalPosition;
+    const float length = toward.size();
+    if (!(length > 0.0f))
+        return nullptr;
+    const Vector3d Q = myLocalPosition + toward * (radius / length);
+    Cone* chosen = nullptr;
+    float best = 0.0f;
+    for (Cone* cone : publishedCones()) {
+        if (!cone->onPartnerSide(&Q))
+            continue;
+        const float d = cone->closestVectorOnCircle(&HIP).squaredEuclideanDistance(SCP);
+        if (chosen == nullptr || d < best) {
+            chosen = cone;
+            best = d;
+        }
+    }
+    return chosen;
+}
+
 IntersectionPoint* SuperAtom::checkMyPointsLayer1(Vector3d SCP) const
 {
     float best = 10000.0f;
@@ -134,6 +168,12 @@ bool Cone::checkConeIntersection(const Vector3d* H) const
     if (!(double(baseCentre.squaredEuclideanDistance(X)) < sq(radius)))
         return false;
     return Vector3d::dotProduct(*H - baseCentre, apexToBase) < 0.0f;
+}
+
+bool Cone::onPartnerSide(const Vector3d* H) const
+{
+    const Cone* partner = neighbour;
+    return partner != nullptr && Vector3d::dotProduct(*H - baseCentre, partner->apex - apex) > 0.0f;
 }
 
 bool Cone::reverseCheckConeIntersection(const Vector3d* H) const

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/ScratchDir.h"
 
@@ -107,4 +111,98 @@ TEST(HapticReplay, AWholeSweepTouchesAllOverWithTheHandInReach)
     EXPECT_LE(reach[1], 60.0f);
     EXPECT_LE(reach[2], 35.0f);
     EXPECT_NE(out.find("errors=none"), std::string::npos) << out;
+}
+
+namespace {
+
+// Carbon atoms at the given positions in Å, one residue each.
+std::string carbons(const std::vector<std::array<double, 3>>& atoms)
+{
+    std::string text;
+    int serial = 1;
+    for (const auto& a : atoms) {
+        char line[100];
+        std::snprintf(line, sizeof line, "ATOM  %5d  C   ALA A%4d    %8.3f%8.3f%8.3f  1.00  0.00           C\n",
+                      serial, serial, a[0], a[1], a[2]);
+        ++serial;
+        text += line;
+    }
+    return text + "END\n";
+}
+
+double field(const std::string& out, const std::string& key)
+{
+    const size_t at = out.find(" " + key + "=");
+    return at == std::string::npos ? -1.0 : std::atof(out.c_str() + at + key.size() + 2);
+}
+
+} // namespace
+
+// A whole sweep over every test structure and over small symmetric ones, where circles meet at equal angles:
+// checked against the atoms, the proxy never lies more than 0.5 units inside a sphere, never moves more than a
+// unit from one contact tick to the next, the device reports no error and the stylus touches the surface.
+TEST(HapticReplay, TheProxyStaysOnTheSurfaceOverWholeSweeps)
+{
+    ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is built with the tests";
+    const testsupport::ScratchDir dir("replay");
+    std::vector<std::array<double, 3>> octahedron = {{0, 0, 0}, {3, 0, 0}, {-3, 0, 0}, {0, 3, 0},
+                                                     {0, -3, 0}, {0, 0, 3}, {0, 0, -3}};
+    std::vector<std::array<double, 3>> lattice;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+            for (int k = 0; k < 6; ++k)
+                lattice.push_back({3.0 * i, 3.0 * j, 3.0 * k});
+    std::vector<std::string> rows;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TESSOMAR_TEST_DATA) + "/pdb"))
+        if (entry.path().extension() == ".pdb")
+            rows.push_back(entry.path().string());
+    std::sort(rows.begin(), rows.end());
+    ASSERT_GE(rows.size(), 5u);
+    rows.push_back(dir.write("octahedron.pdb", carbons(octahedron)));
+    rows.push_back(dir.write("lattice.pdb", carbons(lattice)));
+    for (const std::string& pdb : rows) {
+        std::string out;
+        ASSERT_EQ(run(pdb, out), 0) << pdb;
+        EXPECT_EQ(field(out, "deep_ticks"), 0.0) << pdb << ": " << out;
+        EXPECT_GE(field(out, "depth_max"), 0.0) << pdb << ": " << out;
+        EXPECT_LE(field(out, "step_max"), 1.0) << pdb << ": " << out;
+        EXPECT_NE(out.find("errors=none\n"), std::string::npos) << pdb << ": " << out;
+        EXPECT_GE(field(out, "contact_ticks") * 10.0, field(out, "ticks")) << pdb << ": " << out;
+    }
+}
+
+// Structures far larger than a protein: the search for the outer surface ends, and a run that strokes nothing
+// fails with a message instead of reporting success.
+TEST(HapticReplay, HugeStructuresEndWithAStrokeOrAClearError)
+{
+    ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is built with the tests";
+    const testsupport::ScratchDir dir("replay");
+    struct Case {
+        const char* name;
+        std::vector<double> x; // Å along the x axis, written without decimals so that they fit the columns
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a million Å with an atom at the centre", {-500000, 0, 500000}, 0, "64 strokes made"},
+        {"a million Å and nothing near the centre", {-500000, 500000}, 1, "nothing to stroke"},
+        {"300,000 Å and nothing near the centre", {-150000, 150000}, 1, "nothing to stroke"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        int serial = 1;
+        for (double x : c.x) {
+            char number[16], line[100];
+            std::snprintf(number, sizeof number, "%.0f.", x);
+            std::snprintf(line, sizeof line,
+                          "ATOM  %5d  C   ALA A%4d    %8s   0.000   0.000  1.00  0.00           C\n", serial, serial,
+                          number);
+            ++serial;
+            text += line;
+        }
+        const std::string pdb = dir.write("huge.pdb", text + "END\n");
+        std::string out;
+        EXPECT_EQ(run(pdb, out, true), c.status) << c.name << ": " << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.name << ": " << out;
+    }
 }

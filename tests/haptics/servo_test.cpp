@@ -180,6 +180,73 @@ TEST_F(ServoTest, WalkOverTwoAtomsCrossesTheirCircle)
     EXPECT_EQ(steps, expected) << "face, edge, the paired cone, the other face, release";
 }
 
+// How deep the point lies inside any of the molecule's spheres, from the atoms alone.
+float deepestInside(const Protein& molecule, const Vector3d& p)
+{
+    float deepest = 0.0f;
+    for (const Atom* a : molecule.heavyAtomList)
+        deepest = std::max(deepest, a->radius - distance(p, a->myLocalPosition));
+    return deepest;
+}
+
+// Sliding 3 units below the surface toward the neighbour, at hand speeds from slow to fast: the proxy leaves the
+// face for the circle instead of following the projection into the neighbour's sphere, even when the circle's
+// plane lies so near the centre that the hand steps over the region between the plane and the cone in one tick.
+TEST_F(ServoTest, SlidingTowardANeighbourNeverSinksIntoIt)
+{
+    struct Case {
+        double apart; // Å between the two atoms
+        int ticks;    // for the slide
+    };
+    for (const Case c : {Case{3.0, 400}, Case{3.0, 40}, Case{0.8, 400}, Case{0.8, 60}}) {
+        auto molecule = buildMolecule({{0, 0, 0}, {c.apart, 0, 0}});
+        ASSERT_TRUE(molecule);
+        const float x = float(c.apart) * 5.0f; // atoms at -x and x
+        startAt(molecule.get(), Vector3d(-x - 10, 40, 0));
+        moveTo(Vector3d(-x - 10, 27.5f, 0), 150);
+        ASSERT_TRUE(device->inContact);
+        float deepest = 0.0f;
+        bool edge = false;
+        int free = 0;
+        const Vector3d from = hand, to(x + 10, 27.5f, 0);
+        for (int i = 1; i <= c.ticks; ++i) {
+            moveTo(from + (to - from) * (float(i) / float(c.ticks)));
+            free += !device->inContact;
+            if (device->inContact)
+                deepest = std::max(deepest, deepestInside(*molecule, device->proxyPosition));
+            edge |= device->proxyFeature == ProxyFeature::Edge;
+        }
+        EXPECT_TRUE(edge) << c.apart << " Å, " << c.ticks << " ticks";
+        EXPECT_LT(deepest, 0.5f) << c.apart << " Å, " << c.ticks << " ticks";
+        EXPECT_EQ(free, 0) << "the hand stays inside: " << c.apart << " Å, " << c.ticks << " ticks";
+        device.reset();
+    }
+}
+
+// On the circle between two atoms, the hand pulled out of the groove on one atom's side, slowly or in steps
+// longer than the band in which the paired cone's reverse test holds: the proxy goes back to that atom's face and
+// contact ends, rather than the two cones handing it to each other on every tick.
+TEST_F(ServoTest, AnEdgeLetsGoWhenTheHandPullsOutOfTheGroove)
+{
+    auto molecule = buildMolecule({{0, 0, 0}, {3, 0, 0}}); // atoms at x = -15 and 15, the circle in x = 0
+    for (const float step : {0.1f, 2.5f}) {
+        startAt(molecule.get(), Vector3d(-15, 40, 0));
+        walk({{-15, 30, 0}, {-0.5f, 27, 0}});
+        ASSERT_EQ(device->proxyFeature, ProxyFeature::Edge);
+        int flips = 0;
+        const Vector3d from = hand;
+        for (int i = 1; i * step <= 20.0f && device->inContact; ++i) {
+            const Atom* before = device->currentAtom;
+            moveTo(from + Vector3d(0, step * float(i), 0));
+            flips += device->inContact && device->proxyFeature == ProxyFeature::Edge && device->currentAtom != before;
+        }
+        EXPECT_FALSE(device->inContact) << step << " a tick: still held at " << hand.y;
+        EXPECT_LT(hand.y, 33.0f) << step << " a tick: released near the surface";
+        EXPECT_EQ(flips, 0) << step << " a tick";
+        device.reset();
+    }
+}
+
 TEST_F(ServoTest, WalkOverThreeAtomsPassesTheirVertex)
 {
     // Three spheres meeting in two vertices above and below their plane, the upper one near (0, 0, 27.14).

@@ -82,6 +82,8 @@ TEST(QueryAllocations, EveryProbeQueryAllocatesNothing)
             atom->pointToSphere_threshold(h);
             atom->pointToSphere_LowThreshold(&h);
             const Vector3d scp = atom->constrainPointToSphere(h);
+            if (Cone* cone = atom->checkMyConesForProjection(h, scp))
+                cone->projectionOutsidePartner(&h), cone->onPartnerSide(&h);
             if (Cone* cone = atom->checkMyCones(h)) {
                 ++cones;
                 cone->closestVectorOnCircle(&h);

@@ -18,6 +18,7 @@
 #include "geometry/MatrixRoutines.h"
 #include "haptics/SensAbleHaptics.h"
 #include "haptics/tools/Sweep.h"
+#include "haptics/tools/WalkCheck.h"
 #include "molecule/Protein.h"
 #include "platform/hd/Simulator.h"
 #include "surface/ProgressWindow.h"
@@ -36,7 +37,7 @@ struct TraceRow {
 // Collects what each tick did, on the servo thread right after touchTool.
 class ReplayProbe : public TickProbe {
 public:
-    explicit ReplayProbe(bool trace) : trace_(trace) {}
+    ReplayProbe(bool trace, const Protein& protein) : check(protein), trace_(trace) {}
 
     void afterTick(Haptics& d, std::chrono::nanoseconds work) override
     {
@@ -55,6 +56,7 @@ public:
             ++releases;
         wasInContact_ = d.inContact;
         forceMax = std::max(forceMax, double(d.force.size()));
+        check.tick(d.inContact, d.proxyPosition, d.localHIP);
         if (!trace_)
             return;
         TraceRow row{ticks, {}, {}, int(d.proxyFeature), {}, {d.force.x, d.force.y, d.force.z}};
@@ -67,6 +69,7 @@ public:
 
     uint64_t ticks = 0, contactTicks = 0, faceTicks = 0, edgeTicks = 0, vertexTicks = 0, releases = 0;
     double forceMax = 0.0;
+    WalkCheck check;
     std::vector<int64_t> workNs;
     std::vector<TraceRow> rows;
 
@@ -181,6 +184,21 @@ int main(int argc, char** argv)
     }
     Sweep sweep(protein, centre);
     const bool wholeSweep = ticks == 0;
+    if (sweep.strokeCount() == 0) {
+        std::fprintf(stderr, "haptic-replay: no ray of the sweep toward the centre of %s meets an atom: nothing to stroke\n",
+                     pdb.c_str());
+        return 1;
+    }
+    // A whole sweep that cannot make its strokes in the ticks allowed is refused at once: it would run for
+    // minutes and make none.
+    const double travelTicks = sweep.travelLength() / double(sweep.travelStep());
+    if (wholeSweep && travelTicks > double(kMaxTicks)) {
+        std::fprintf(stderr,
+                     "haptic-replay: %s is too large for a whole sweep: the travel between its strokes alone takes "
+                     "about %.3g ticks, more than %llu; give --ticks N for part of one\n",
+                     pdb.c_str(), travelTicks, static_cast<unsigned long long>(kMaxTicks));
+        return 1;
+    }
     if (wholeSweep)
         ticks = kMaxTicks;
     // The stylus rests at the first stroke's start before the scheduler runs.
@@ -193,7 +211,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "haptic-replay: the simulated device \"%s\" did not start\n", model.c_str());
         return 1;
     }
-    ReplayProbe probe(!tracePath.empty());
+    ReplayProbe probe(!tracePath.empty(), protein);
     try { // every tick is kept: a run too long for memory is refused rather than aborting halfway
         const size_t expected = wholeSweep ? size_t(sweep.strokeCount()) * 4000 : size_t(ticks);
         probe.workNs.reserve(expected);
@@ -205,7 +223,6 @@ int main(int argc, char** argv)
     }
     device.setTickProbe(&probe);
     device.resetProteinData(&protein, sweep.startTranslation());
-    device.setReconfiguringMolecule(1);
     std::fprintf(stderr, "haptic-replay: %s, %d strokes, %s\n", pdb.c_str(), sweep.strokeCount(), model.c_str());
 
     float reach[3] = {0.0f, 0.0f, 0.0f}; // farthest the hand went from the workspace centre, per axis
@@ -220,11 +237,19 @@ int main(int argc, char** argv)
                          static_cast<unsigned long long>(t));
             return 1;
         }
+        // Force feedback from the second tick on: the first one places the molecule, and its device point is
+        // still taken through the transform from before.
+        if (t == 0)
+            device.setReconfiguringMolecule(1);
     }
     device.setTickProbe(nullptr);
     device.resetProteinData(nullptr);
     std::fprintf(stderr, "haptic-replay: %d strokes made; the hand stayed within %.0f, %.0f, %.0f mm of the workspace centre\n",
                  sweep.strokesDone(), reach[0], reach[1], reach[2]);
+    const bool unfinished = wholeSweep && sweep.strokesDone() < sweep.strokeCount();
+    if (unfinished)
+        std::fprintf(stderr, "haptic-replay: the sweep made %d of its %d strokes in %llu ticks\n", sweep.strokesDone(),
+                     sweep.strokeCount(), static_cast<unsigned long long>(probe.ticks));
 
     std::string errors;
     const Errors& e = *device.getMyErrors();
@@ -243,15 +268,18 @@ int main(int argc, char** argv)
         errors = "none";
 
     std::printf("ticks=%llu contact_ticks=%llu face_ticks=%llu edge_ticks=%llu vertex_ticks=%llu releases=%llu "
-                "tick_us_p50=%.2f tick_us_p99=%.2f tick_us_p999=%.2f tick_us_max=%.2f force_max_n=%.3f errors=%s\n",
+                "tick_us_p50=%.2f tick_us_p99=%.2f tick_us_p999=%.2f tick_us_max=%.2f force_max_n=%.3f depth_max=%.2f "
+                "deep_ticks=%llu step_max=%.2f hand_gap_max=%.2f errors=%s\n",
                 static_cast<unsigned long long>(probe.ticks), static_cast<unsigned long long>(probe.contactTicks),
                 static_cast<unsigned long long>(probe.faceTicks), static_cast<unsigned long long>(probe.edgeTicks),
                 static_cast<unsigned long long>(probe.vertexTicks), static_cast<unsigned long long>(probe.releases),
                 percentileUs(probe.workNs, 0.5), percentileUs(probe.workNs, 0.99), percentileUs(probe.workNs, 0.999),
-                percentileUs(probe.workNs, 1.0), probe.forceMax, errors.c_str());
+                percentileUs(probe.workNs, 1.0), probe.forceMax, probe.check.depthMax,
+                static_cast<unsigned long long>(probe.check.deepTicks), probe.check.stepMax, probe.check.handGapMax,
+                errors.c_str());
     if (trace != nullptr && !writeTrace(trace, probe.rows)) {
         std::fprintf(stderr, "haptic-replay: could not write %s\n", tracePath.c_str());
         return 1;
     }
-    return 0;
+    return unfinished ? 1 : 0;
 }

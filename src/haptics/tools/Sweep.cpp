@@ -24,9 +24,25 @@ Vector3d unit(const Vector3d& v)
 bool outerSurfacePoint(const Protein& protein, const Vector3d& dir, Vector3d& point, float step)
 {
     float reach = 0.0f;
-    for (const Atom* a : protein.myList)
+    double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+    for (const Atom* a : protein.myList) {
         reach = std::max(reach, a->myLocalPosition.size() + a->radius);
-    for (float s = reach + 1.0f; s > 0.0f; s -= step) {
+        for (int k = 0; k < 3; ++k) {
+            low[k] = std::min(low[k], double(a->myLocalPosition[k]) - a->radius);
+            high[k] = std::max(high[k], double(a->myLocalPosition[k]) + a->radius);
+        }
+    }
+    // Only where the ray runs through the atoms' bounding box: on a flat or sparse structure most of it does not.
+    double first = double(reach) + 1.0;
+    for (int k = 0; k < 3; ++k)
+        if (dir[k] != 0.0f)
+            first = std::min(first, std::max(low[k] / dir[k], high[k] / dir[k]));
+    // And a bounded number of steps: on a structure millions of units wide the step grows with it (a float
+    // stepped by a quarter stops changing past 2^22), still far shorter than an atom is wide at that size.
+    constexpr double kMostSteps = double(1 << 20);
+    if (first / double(step) > kMostSteps)
+        step = float(first / kMostSteps);
+    for (float s = std::min(reach + 1.0f, float(first) + step); s > 0.0f; s -= step) {
         const Vector3d p = dir * s;
         bool hit = false;
         if (protein.collisionCheck(p, hit) != nullptr) {
@@ -73,6 +89,18 @@ Sweep::Sweep(const Protein& protein, const Vector3d& centre, const SweepSettings
     translation_ = strokes_[0].translation;
     hand_ = centre + strokes_[0].direction * settings_.gap;
     phase_ = Phase::Approach;
+}
+
+double Sweep::travelLength() const
+{
+    double length = 0.0;
+    for (size_t i = 0; i < strokes_.size(); ++i) {
+        const Stroke& from = strokes_[i];
+        const Stroke& to = strokes_[(i + 1) % strokes_.size()];
+        const float cosine = std::clamp(Vector3d::dotProduct(from.direction, to.direction), -1.0f, 1.0f);
+        length += double(std::acos(cosine)) * std::max(from.surface.size(), to.surface.size());
+    }
+    return length;
 }
 
 Vector3d Sweep::moveToward(const Vector3d& target, float maxStep)
@@ -135,20 +163,37 @@ Vector3d Sweep::next(Haptics& device)
     case Phase::Travel: {
         // The hand's place over the molecule moves along the path, and the molecule moves with it in proportion
         // (placed a step a tick, as a steady drag moves it), so the hand itself stays near the workspace centre.
-        const Vector3d delta = path_[pathIndex_] - relative_;
-        const float length = delta.size();
-        relative_ = length <= settings_.travelStep ? path_[pathIndex_]
-                                                   : relative_ + delta * (settings_.travelStep / length);
-        const float segment = (path_[pathIndex_] - segmentStart_).size();
-        const float f = segment > 0.0f ? 1.0f - (path_[pathIndex_] - relative_).size() / segment : 1.0f;
-        translation_ = fromTranslation_ + (pathTranslation_[pathIndex_] - fromTranslation_) * f;
+        // Where the outer surface turns sharply, a short stretch of the path can ask for a long move of the
+        // molecule: it follows at most half a travel step a tick, and the hand waits while it lags, so that the
+        // hand stays near the centre and below the devices' velocity limit.
+        auto wantedAt = [&](const Vector3d& at) {
+            if (at == path_[pathIndex_])
+                return pathTranslation_[pathIndex_];
+            const float segment = (path_[pathIndex_] - segmentStart_).size();
+            const float f = segment > 0.0f ? 1.0f - (path_[pathIndex_] - at).size() / segment : 1.0f;
+            return fromTranslation_ + (pathTranslation_[pathIndex_] - fromTranslation_) * f;
+        };
+        const float most = 0.5f * settings_.travelStep;
+        if ((wantedAt(relative_) - translation_).size() <= 2.0f * most) {
+            const Vector3d delta = path_[pathIndex_] - relative_;
+            const float length = delta.size();
+            relative_ = length <= settings_.travelStep ? path_[pathIndex_]
+                                                       : relative_ + delta * (settings_.travelStep / length);
+        }
+        const Vector3d move = wantedAt(relative_) - translation_;
+        const float moveLength = move.size();
+        translation_ = moveLength <= most ? translation_ + move : translation_ + move * (most / moveLength);
+        if (moveLength <= most)
+            translation_ = wantedAt(relative_);
         device.setInitPositions(translation_);
         hand_ = translation_ + relative_;
         bool arrived = false;
-        if (relative_ == path_[pathIndex_]) {
+        if (relative_ == path_[pathIndex_] && pathIndex_ + 1 < path_.size()) {
             segmentStart_ = relative_;
             fromTranslation_ = translation_;
-            arrived = ++pathIndex_ == path_.size();
+            ++pathIndex_;
+        } else if (relative_ == path_[pathIndex_]) {
+            arrived = translation_ == pathTranslation_[pathIndex_];
         }
         if (arrived) {
             phase_ = Phase::Approach;

@@ -39,6 +39,10 @@ public:
     Vector3d startTranslation() const { return translation_; }
     // The hand position before the first tick.
     Vector3d start() const { return hand_; }
+    // How far the hand travels over the surface between strokes in a whole sweep, along the arcs from each
+    // stroke's spot to the next one's (model units); at least what the travel between them takes.
+    double travelLength() const;
+    float travelStep() const { return settings_.travelStep; }
     // Strokes made so far; every stroke has been made once when it reaches strokeCount().
     int strokesDone() const { return done_; }
     // The hand position for the next tick, given the device after the previous one; between strokes it moves
