@@ -293,16 +293,30 @@ TEST_F(Commands, AReturnTypedIntoTheOpenDialogLeavesNoCompletionListOverTheWindo
         name->setFocus();
         QCompleter* completer = name->completer();
         ASSERT_TRUE(completer);
-        typeKeys(d.windowHandle(), file.substr(0, file.size() - 1));
-        // The folder is read in the background; the list offers its file at the last key once it has been read.
+        // In the file's folder the name alone is typed, and the list offers the file once the folder has been read
+        // in the background.
+        d.setDirectory(QString::fromStdString(dir.path.string()));
         auto* model = qobject_cast<QFileSystemModel*>(completer->model());
         ASSERT_TRUE(model);
         const QModelIndex folder = model->index(QString::fromStdString(dir.path.string()));
         if (model->canFetchMore(folder))
             model->fetchMore(folder);
         ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) > 0; }, testsupport::kWaitBoundMs));
-        typeKeys(d.windowHandle(), file.substr(file.size() - 1));
-        listWasUp = completer->popup()->isVisible();
+        const std::string typed = std::filesystem::path(file).filename().string();
+        typeKeys(d.windowHandle(), typed.substr(0, typed.size() - 1));
+        typeKeys(d.windowHandle(), typed.substr(typed.size() - 1));
+        // The list is filtered when a key changes the text, from the entries read by then; on a loaded machine the
+        // last key may come first. Ask again until the list is up.
+        listWasUp = QTest::qWaitFor(
+            [&] {
+                if (!completer->popup()->isVisible()) {
+                    completer->setCompletionPrefix(completer->completionPrefix());
+                    if (completer->completionCount() > 0)
+                        completer->complete();
+                }
+                return completer->popup()->isVisible();
+            },
+            testsupport::kWaitBoundMs);
         QTest::keyClick(d.windowHandle(), Qt::Key_Return);
     });
     w().openToolStripMenuItem->trigger();
