@@ -50,7 +50,8 @@ function(tessomar_test name)
   else()
     target_precompile_headers(${name} REUSE_FROM tessomar_test_pch)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
+  # The heaviest picture tests take 4 minutes in a sanitizer build on a loaded machine; the limit is for a hang.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 900)
   # Labels are set by a file of our own that CTest reads after the discovered tests: a list of labels does not
   # survive being passed through gtest_discover_tests' PROPERTIES (only the first one would arrive).
   set(_props "")
