@@ -12,6 +12,7 @@
 #include "molecule/Atom.h"
 #include "molecule/Backbone.h"
 #include "molecule/DataTables.h"
+#include "platform/files/ByteSource.h"
 #include "platform/files/RegularFile.h"
 #include "molecule/Text.h"
 
@@ -117,16 +118,25 @@ bool FileHandle::processFile(const char* path, std::vector<Atom*>* myList, Backb
     const RegularFile opened = openRegularFile(path);
     refusal_ = opened.refusal;
     refusalError_ = opened.error;
+    refusalBytes_ = 0;
     if (opened.fd < 0)
         return false;
-    const int fd = opened.fd;
-    std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd, "rb"));
-    if (!file) {
-        refusal_ = FileRefusal::failed;
-        refusalError_ = errno;
-        ::close(fd);
-        return false;
-    }
+    FileSource source(opened.fd);
+    const bool read = readFrom(source, myList, myBackbone);
+    ::close(opened.fd);
+    return read;
+}
+
+bool FileHandle::readFrom(ByteSource& source, std::vector<Atom*>* myList, Backbone* myBackbone)
+{
+    atomCounter = 0;
+    numberOfNonWaterAtoms = 0;
+    numberOfHydrogens = 0;
+    refusal_ = FileRefusal::none;
+    refusalError_ = 0;
+    refusalBytes_ = 0;
+    const size_t listBefore = myList->size();
+    const size_t backboneBefore = myBackbone->entries.size();
 
     midPointOfStructure = Vector3d(0, 0, 0);
     minCoord = Vector3d(2147483648.0f, 2147483648.0f, 2147483648.0f);
@@ -136,13 +146,29 @@ bool FileHandle::processFile(const char* path, std::vector<Atom*>* myList, Backb
     // return, so CR LF, LF CR and a CR alone each end one; the empty lines between hold no record.
     std::vector<char> buffer(size_t(1) << 20);
     size_t kept = 0;
+    unsigned long long total = 0;
     bool atEnd = false;
     while (!atEnd) {
         if (kept == buffer.size())
             buffer.resize(buffer.size() * 2); // a line longer than the buffer
-        const size_t got = std::fread(buffer.data() + kept, 1, buffer.size() - kept, file.get());
+        const ssize_t got = source.read(buffer.data() + kept, buffer.size() - kept);
+        if (got < 0) {
+            // Not the end of the file: what was read is only part of the model, so none of it is kept.
+            refusal_ = FileRefusal::readError;
+            refusalError_ = errno;
+            refusalBytes_ = total;
+            for (size_t i = listBefore; i < myList->size(); ++i)
+                delete (*myList)[i];
+            myList->resize(listBefore);
+            myBackbone->entries.resize(backboneBefore);
+            atomCounter = 0;
+            numberOfNonWaterAtoms = 0;
+            numberOfHydrogens = 0;
+            return false;
+        }
+        total += (unsigned long long)got;
         atEnd = got == 0;
-        const size_t filled = kept + got;
+        const size_t filled = kept + size_t(got);
         // Where the next LF and the next CR are (filled when there is none), each searched for again only once
         // passed: a file with one kind of line end does not rescan the block for the other at every line.
         auto next = [&](char c, size_t from) {

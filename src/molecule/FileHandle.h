@@ -11,6 +11,7 @@
 
 class Atom;
 class Backbone;
+class ByteSource;
 
 class FileHandle {
 public:
@@ -19,6 +20,9 @@ public:
 
     bool openFile(std::string strl, std::vector<Atom*>* myList, Backbone* myBackbone);
     bool processFile(const char* path, std::vector<Atom*>* myList, Backbone* myBackbone);
+    // Reads the records from any source; a failed read refuses the whole input (readError) and takes back
+    // the atoms and the trace entries it had added.
+    bool readFrom(ByteSource& source, std::vector<Atom*>* myList, Backbone* myBackbone);
     void add_ATOM_Information(std::string line, bool amIAnAtom, bool HETATM, std::vector<Atom*>* myList,
                               Backbone* myBackbone);
 
@@ -35,6 +39,8 @@ public:
     // Why the last openFile returned false (none after a file was read), and the errno behind it.
     FileRefusal getRefusal() const { return refusal_; }
     int getRefusalError() const { return refusalError_; }
+    // For a read error: how many bytes were read before it.
+    unsigned long long getRefusalBytes() const { return refusalBytes_; }
 
     // --- export (defined by the export library) ---
     // Copies the input without its END and ENDMDL records, adds an oxygen at (x, y, z) / 10 and ends the file;
@@ -53,6 +59,7 @@ private:
     int numberOfHydrogens = 0;
     FileRefusal refusal_ = FileRefusal::none;
     int refusalError_ = 0;
+    unsigned long long refusalBytes_ = 0;
 
     void takeLine(const char* line, size_t length, std::vector<Atom*>* myList, Backbone* myBackbone);
     void addAtom(const char* line, size_t length, bool HETATM, std::vector<Atom*>* myList, Backbone* myBackbone);

@@ -53,6 +53,7 @@ void Protein::load(const std::string& input)
     const bool opened = reader.openFile(input, &myList, &myBackbone);
     openRefusal = reader.getRefusal();
     openError = reader.getRefusalError();
+    openReadBytes = reader.getRefusalBytes();
     if (!opened)
         return;
     // Nothing after the load works without atoms: refuse such a file as a failed load.

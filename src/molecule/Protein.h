@@ -160,6 +160,7 @@ public:
     // Why the file could not be opened (none when it was), and the errno behind it; for the tools' messages.
     FileRefusal openRefusal = FileRefusal::none;
     int openError = 0;
+    unsigned long long openReadBytes = 0; // for a read error: the bytes read before it
     // Arrays, so that each text has one address that can be compared.
     static constexpr char kOutOfMemoryReading[] = "not enough memory to read the file";
     static constexpr char kOutOfMemoryBuilding[] = "not enough memory to build the surface";

@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     if (!protein.isInit()) {
         std::string why;
         if (protein.openRefusal != FileRefusal::none)
-            why = refusalText(protein.openRefusal, protein.openError);
+            why = refusalText(protein.openRefusal, protein.openError, protein.openReadBytes);
         else if (protein.loadFailure)
             why = protein.loadFailure;
         else if (protein.getAmountOfAtoms() == 0)

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -13,7 +14,9 @@
 #include <random>
 
 #include "molecule/DataTables.h"
+#include "platform/files/ByteSource.h"
 #include "pdb_files.h"
+#include "support/DropFileOverride.h"
 #include "support/RestoreGuard.h"
 
 using namespace testpdb;
@@ -360,19 +363,11 @@ TEST(ReaderPaths, RefusesAFileWithoutReadPermission)
     testsupport::ScratchDir dir("molecule");
     std::string path = dir.write("locked.pdb", atomLine("ATOM", " N  ", "ALA", 'A', 1, 0, 0, 0) + "\n");
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    if (geteuid() != 0) {
-        Read r(path);
-        EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.atoms.empty());
-        EXPECT_EQ(r.reader.getRefusal(), FileRefusal::noPermission);
-        return;
-    }
-    // Permissions do not stop root: read as an unprivileged user in a child process instead.
-    ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);
+    // In a child of its own, where even root is held to the file's mode.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
+        if (testsupport::dropFileOverride() != 0)
             _exit(3);
         Read r(path);
         _exit(r.ok ? 1 : !r.atoms.empty() ? 2 : r.reader.getRefusal() != FileRefusal::noPermission ? 4 : 0);
@@ -381,7 +376,85 @@ TEST(ReaderPaths, RefusesAFileWithoutReadPermission)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0)
-        << "1: read anyway, 2: atoms kept, 3: could not drop root, 4: refused for another reason";
+        << "1: read anyway, 2: atoms kept, 3: could not drop the permission override, 4: refused for another reason";
+}
+
+namespace {
+
+// The bytes of a file, handed out in small pieces, with every read failing once `failAfter` bytes are out: a
+// disk or a network mount that stops answering partway.
+class FailingSource : public ByteSource {
+public:
+    FailingSource(std::string bytes, size_t failAfter, int error = EIO)
+        : bytes_(std::move(bytes)), failAfter_(failAfter), error_(error)
+    {
+    }
+    ssize_t read(char* to, size_t n) override
+    {
+        if (at_ >= failAfter_ && failAfter_ != kNever) {
+            errno = error_;
+            return -1;
+        }
+        n = std::min({n, size_t(4096), bytes_.size() - at_, failAfter_ - at_});
+        std::memcpy(to, bytes_.data() + at_, n);
+        at_ += n;
+        return ssize_t(n);
+    }
+    static constexpr size_t kNever = size_t(-1);
+
+private:
+    std::string bytes_;
+    size_t failAfter_, at_ = 0;
+    int error_;
+};
+
+} // namespace
+
+TEST(ReaderReadErrors, AFailedReadPartwayRefusesTheWholeFile)
+{
+    const std::string ubq = testsupport::readWholeFile(dataFile("1ubq.pdb"));
+    ASSERT_GT(ubq.size(), 79000u);
+    {
+        FileHandle reader;
+        std::vector<Atom*> atoms;
+        Backbone backbone;
+        FailingSource whole(ubq, FailingSource::kNever);
+        ASSERT_TRUE(reader.readFrom(whole, &atoms, &backbone));
+        EXPECT_EQ(atoms.size(), 660u); // as from the file itself
+        for (Atom* a : atoms)
+            delete a;
+    }
+    struct Case {
+        size_t failAfter;
+        int error;
+    };
+    // Before anything, inside the header, among the atoms and on the last block, and errors other than EIO.
+    const Case cases[] = {{0, EIO}, {20000, EIO}, {60000, EIO}, {79000, EIO}, {ubq.size() - 1, EIO},
+                          {60000, ENOTCONN}, {30001, ESTALE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("fails after " + std::to_string(c.failAfter) + " bytes: " + std::strerror(c.error));
+        FileHandle reader;
+        // What an earlier read added stays: the lists belong to the caller.
+        std::vector<Atom*> atoms;
+        Backbone backbone;
+        FailingSource earlier(atomLine("ATOM", " CA ", "GLY", 'A', 1, 0, 0, 0, "C") + "\n", FailingSource::kNever);
+        ASSERT_TRUE(reader.readFrom(earlier, &atoms, &backbone));
+        ASSERT_EQ(atoms.size(), 1u);
+        ASSERT_EQ(backbone.entries.size(), 1u);
+        FailingSource source(ubq, c.failAfter, c.error);
+        EXPECT_FALSE(reader.readFrom(source, &atoms, &backbone));
+        EXPECT_EQ(reader.getRefusal(), FileRefusal::readError);
+        EXPECT_EQ(reader.getRefusalError(), c.error);
+        EXPECT_EQ(reader.getRefusalBytes(), c.failAfter);
+        EXPECT_EQ(atoms.size(), 1u);
+        EXPECT_EQ(backbone.entries.size(), 1u);
+        EXPECT_EQ(reader.getAtomCounter(), 0);
+        EXPECT_EQ(reader.getNumberOfNonWaterAtoms(), 0);
+        EXPECT_EQ(refusalText(reader.getRefusal(), reader.getRefusalError(), reader.getRefusalBytes()),
+                  "a read error after " + std::to_string(c.failAfter) + " bytes: " + std::strerror(c.error));
+        for (Atom* a : atoms)
+            delete a;
+    }
 }
 
 TEST(ReaderPaths, AFailedOpenResetsTheCounters)

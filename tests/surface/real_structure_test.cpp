@@ -1,8 +1,10 @@
 // Real structures: vertex counts against an independent brute-force count, surface invariants, the stats tool.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -134,7 +136,6 @@ TEST(SurfaceStatsTool, FailuresExitNonZero)
 TEST(SurfaceStatsTool, SaysWhyAFileCannotBeLoaded)
 {
     testsupport::ScratchDir dir("stats");
-    ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0); // the unprivileged run below must reach the locked file
     const std::string fifo = dir.file("fifo.pdb");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string folder = dir.file("folder.pdb");
@@ -145,7 +146,7 @@ TEST(SurfaceStatsTool, SaysWhyAFileCannotBeLoaded)
         const char* what;
         std::string path;
         const char* why;
-        bool asNobody;
+        bool permissionsApply; // as root too
     };
     const Case cases[] = {
         {"missing", dir.file("missing.pdb"), "no such file", false},
@@ -160,7 +161,7 @@ TEST(SurfaceStatsTool, SaysWhyAFileCannotBeLoaded)
     const std::string tool = std::string(TESSOMAR_BINARY_DIR) + "/bin/surface-stats";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const testsupport::ProgramRun run = testsupport::runProgram(tool, {c.path}, c.asNobody);
+        const testsupport::ProgramRun run = testsupport::runProgram(tool, {c.path}, c.permissionsApply);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, "surface-stats: cannot load " + c.path + ": " + c.why + "\n");
         EXPECT_EQ(run.out, "");
@@ -168,6 +169,25 @@ TEST(SurfaceStatsTool, SaysWhyAFileCannotBeLoaded)
     // The same file readable loads.
     ASSERT_EQ(chmod(locked.c_str(), 0644), 0);
     EXPECT_EQ(testsupport::runProgram(tool, {"--read-only", locked}, true).out.substr(0, 10), "atoms=107 ");
+}
+
+// A tool that cannot be started is not a tool that failed: the test says which and why.
+TEST(SurfaceStatsTool, AToolThatCannotStartFailsTheTestWithTheReason)
+{
+    testsupport::ScratchDir dir("stats");
+    const std::string notExecutable = dir.write("tool", "#!/bin/sh\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.file("missing"), std::strerror(ENOENT)},
+        {notExecutable, std::strerror(EACCES)},
+    };
+    for (const auto& [program, why] : cases) {
+        SCOPED_TRACE(program);
+        testsupport::ProgramRun run;
+        EXPECT_NONFATAL_FAILURE(run = testsupport::runProgram(program, {}, true),
+                                "could not be started: cannot execute it: " + why);
+        EXPECT_EQ(run.exitCode, -1);
+        EXPECT_EQ(run.startError, "cannot execute it: " + why);
+    }
 }
 
 TEST(CapacityStop, MessageTextAndNumbers)

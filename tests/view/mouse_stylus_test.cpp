@@ -1,12 +1,17 @@
 // The mouse-driven stylus: a pointer over a screen point puts the hand (and the probe) under it, the wheel
 // moves it in depth, Shift with the left button holds the first stylus button, a hand script turns it off.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "haptics/HapticTestSupport.h"
+#include "platform/hd/Simulator.h"
+#include "support/EnvGuard.h"
+#include "support/ScratchDir.h"
 #include "view/input/MouseStylus.h"
 
 using view::MouseStylus;
@@ -214,23 +219,46 @@ TEST_F(Stylus, MatricesOfNoFrameLeaveTheHandAtRest)
     EXPECT_EQ(stylus.hand()[2], 0.0);
 }
 
-TEST(StylusScript, AHandScriptTakesPrecedence)
+// A script that was read drives the hand; one that was refused leaves the mouse to do it, and the message
+// printed at start-up says so.
+TEST(StylusScript, AReadHandScriptTakesPrecedenceARefusedOneLeavesTheMouseOn)
 {
-    const char* old = std::getenv("TESSOMAR_HAPTIC_SCRIPT");
-    const std::string saved = old ? old : "";
-    setenv("TESSOMAR_HAPTIC_SCRIPT", "/nonexistent/hand.txt", 1);
-    EXPECT_TRUE(MouseStylus::handScriptSet());
-    MouseStylus scripted;
-    EXPECT_FALSE(scripted.enabled());
-    EXPECT_FALSE(scripted.move(300, 200, true, viewMatrices(kEye, kCentre), kWindowHeight));
-    EXPECT_FALSE(scripted.wheel(120, true, viewMatrices(kEye, kCentre)));
-    setenv("TESSOMAR_HAPTIC_SCRIPT", "", 1);
+    const testsupport::ScratchDir dir("stylus");
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string script;
+        bool used;
+    };
+    const Case cases[] = {
+        {dir.write("good.txt", "0 0 10 0\n1 5 10 0 1\n"), true},
+        {dir.write("comments.txt", "# nothing to do\n"), true},
+        {dir.file("missing.txt"), false},
+        {"/dev/zero", false},
+        {fifo, false},
+        {dir.write("bad.txt", "0 0 10 0\n1 x 10 0\n"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        testsupport::EnvGuard script("TESSOMAR_HAPTIC_SCRIPT", c.script);
+        std::string error;
+        hd::sim::configure(hd::sim::configFromEnvironment(&error));
+        EXPECT_EQ(MouseStylus::handScriptSet(), c.used);
+        MouseStylus stylus;
+        EXPECT_EQ(stylus.enabled(), !c.used);
+        EXPECT_EQ(stylus.move(300, 200, true, viewMatrices(kEye, kCentre), kWindowHeight), !c.used);
+        EXPECT_EQ(error.empty(), c.used) << error;
+        if (!c.used) {
+            const std::string message = hd::sim::refusedScriptMessage(error);
+            EXPECT_EQ(message.rfind("TESSOMAR_HAPTIC_SCRIPT: " + error + "; ", 0), 0u) << message;
+            EXPECT_NE(message.find("Shift with the mouse over the view moves it"), std::string::npos) << message;
+        }
+    }
+    testsupport::EnvGuard none("TESSOMAR_HAPTIC_SCRIPT");
+    none.unset();
+    hd::sim::configure(hd::sim::configFromEnvironment());
     EXPECT_FALSE(MouseStylus::handScriptSet());
     EXPECT_TRUE(MouseStylus().enabled());
-    if (old)
-        setenv("TESSOMAR_HAPTIC_SCRIPT", saved.c_str(), 1);
-    else
-        unsetenv("TESSOMAR_HAPTIC_SCRIPT");
 }
 
 // Through the simulated device and a device object: the stylus the servo tick reads ends up under the pointer.

@@ -60,7 +60,7 @@ RegularFile openRegularFile(const char* path)
     return result;
 }
 
-std::string refusalText(FileRefusal refusal, int error)
+std::string refusalText(FileRefusal refusal, int error, unsigned long long bytesRead)
 {
     switch (refusal) {
     case FileRefusal::none:
@@ -77,6 +77,9 @@ std::string refusalText(FileRefusal refusal, int error)
         return "not a regular file";
     case FileRefusal::noPermission:
         return "no permission to read it";
+    case FileRefusal::readError:
+        return "a read error after " + std::to_string(bytesRead) + (bytesRead == 1 ? " byte" : " bytes") +
+               (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
     case FileRefusal::failed:
         break;
     }

@@ -2,8 +2,10 @@
 #pragma once
 #include <string>
 
-// Why a path was not opened. A FIFO or a device could block or never end, and a directory reads as nothing.
-enum class FileRefusal { none, missing, directory, fifo, device, notRegular, noPermission, failed };
+// Why a path was not opened, or not read to its end. A FIFO or a device could block or never end, and a
+// directory reads as nothing. readError: the file opened, but a read failed partway (a failing disk, a network
+// mount), so what came before is not the whole file.
+enum class FileRefusal { none, missing, directory, fifo, device, notRegular, noPermission, failed, readError };
 
 struct RegularFile {
     int fd = -1; // open for reading when refusal is none; the caller closes it
@@ -13,5 +15,5 @@ struct RegularFile {
 
 RegularFile openRegularFile(const char* path);
 
-// Why, in a few words for a message: "no such file", "a directory", ...
-std::string refusalText(FileRefusal refusal, int error);
+// Why, in a few words for a message: "no such file", "a directory", ...; for a read error, after how many bytes.
+std::string refusalText(FileRefusal refusal, int error, unsigned long long bytesRead = 0);

@@ -55,8 +55,8 @@ void Engine::ensureConfigured()
         }
         std::string error;
         sim::Config fromEnvironment = sim::configFromEnvironment(&error);
-        if (!error.empty()) // the program goes on with the hand at rest, but says why
-            std::fprintf(stderr, "TESSOMAR_HAPTIC_SCRIPT: %s; the hand stays at rest\n", error.c_str());
+        if (!error.empty()) // the program goes on with the mouse binding, but says why
+            std::fprintf(stderr, "%s\n", sim::refusedScriptMessage(error).c_str());
         configure(fromEnvironment);
     });
 }

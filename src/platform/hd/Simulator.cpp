@@ -33,13 +33,21 @@ Config configFromEnvironment(std::string* error)
     }
     if (const char* path = std::getenv("TESSOMAR_HAPTIC_SCRIPT"); path != nullptr && *path != '\0') {
         std::string why;
-        if (!loadHandScript(path, config.script, why)) {
+        if (loadHandScript(path, config.script, why)) {
+            config.scriptInUse = true;
+        } else {
             config.script = HandScript{};
             if (error != nullptr)
                 *error = why;
         }
     }
     return config;
+}
+
+std::string refusedScriptMessage(const std::string& why)
+{
+    return "TESSOMAR_HAPTIC_SCRIPT: " + why +
+           "; the script is not used: the hand rests at the origin, and Shift with the mouse over the view moves it";
 }
 
 void configure(const Config& config) { Engine::instance().configure(config); }
@@ -50,6 +58,14 @@ Config currentConfig()
     e.ensureConfigured();
     std::lock_guard lock(e.mutex);
     return e.config;
+}
+
+bool handScripted()
+{
+    Engine& e = Engine::instance();
+    e.ensureConfigured();
+    std::lock_guard lock(e.mutex);
+    return e.config.scriptInUse;
 }
 
 uint64_t runTicks(uint64_t n)

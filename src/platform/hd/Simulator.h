@@ -34,6 +34,7 @@ struct Config {
     std::string model = "PHANTOM Omni";
     bool present = true;     // false: no device can be opened ("none")
     HandScript script;       // hand path; empty holds the hand at the device origin
+    bool scriptInUse = false; // a hand script was given and read: it, not the view's mouse, moves the hand
     Clock clock = Clock::RealTime;
     bool pinned = false;     // the stylus sits exactly at the hand target, forces move nothing
     Faults faults;
@@ -59,13 +60,17 @@ ModelInfo modelInfo(const std::string& name);
 
 // Reads TESSOMAR_HAPTIC_DEVICE (model name, default "PHANTOM Omni", "none" = no device) and
 // TESSOMAR_HAPTIC_SCRIPT (hand script file). A script that cannot be read is reported in `error`
-// and leaves the hand at rest.
+// and leaves the hand at rest, for the view's mouse to move.
 Config configFromEnvironment(std::string* error = nullptr);
+// What the program prints for a refused script: why, and what moves the hand instead.
+std::string refusedScriptMessage(const std::string& why);
 
 // Replaces the configuration: stops the scheduler, unschedules every callback and closes every device.
 // Until the first call the configuration comes from the environment.
 void configure(const Config& config);
 Config currentConfig();
+// Whether the configured hand follows a script; false when none was given or it was refused.
+bool handScripted();
 
 // Manual clock: runs up to n ticks on the servo thread and returns how many ran (fewer when the
 // scheduler is stopped meanwhile, 0 when it is not running or the clock is real-time).

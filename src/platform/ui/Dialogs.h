@@ -24,7 +24,8 @@ QString defaultSuffix(const std::string& pairs);
 QString startFolder();
 
 // Each returns the chosen path, or nothing when the user cancelled. Paths are UTF-8.
-// The open dialog is kept by its owner and reused, so it remembers where the user was.
+// The open dialog is kept by its owner and reused, but each run starts again in `folder` (File > Open passes the
+// home folder): only the dialog's size and view mode carry over from one run to the next.
 std::optional<std::string> runOpenDialog(QFileDialog& dialog, const std::string& filter, const QString& folder);
 std::optional<std::string> chooseSaveFile(QWidget* parent, const std::string& filter, const QString& folder,
                                           const QString& title);

@@ -95,11 +95,7 @@ MouseStylus::MouseStylus(HandSink sink, bool enabled, TickClock clock)
 {
 }
 
-bool MouseStylus::handScriptSet()
-{
-    const char* script = std::getenv("TESSOMAR_HAPTIC_SCRIPT");
-    return script && *script;
-}
+bool MouseStylus::handScriptSet() { return hd::sim::handScripted(); }
 
 void MouseStylus::clientToWindow(int x, int y, int windowHeight, double& wx, double& wy)
 {

@@ -1,7 +1,7 @@
 // The simulated stylus driven by the mouse, for machines without a haptic device: with Shift held the pointer
 // moves the hand in the view plane, the wheel in depth, and the left button is the stylus button. The hand
 // glides after the pointer at a bounded speed, so a jump of the pointer never exceeds the stylus's velocity
-// limit. A hand script (TESSOMAR_HAPTIC_SCRIPT) takes precedence.
+// limit. A hand script (TESSOMAR_HAPTIC_SCRIPT) takes precedence, unless it was refused.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -26,7 +26,7 @@ public:
     static constexpr double kGlidePerTick = 0.2;
     static constexpr uint64_t kMostTicksPerStep = 20;
 
-    // The simulated device's hand, on when no hand script is set.
+    // The simulated device's hand, on unless a hand script drives it (one that was refused does not).
     MouseStylus();
     MouseStylus(HandSink sink, bool enabled, TickClock clock);
 

@@ -33,7 +33,7 @@ Refusal loadFromEnvironment(const std::string& path)
     Refusal out;
     std::thread reader([&] {
         sim::Config c = sim::configFromEnvironment(&out.error);
-        out.rested = c.script.empty();
+        out.rested = c.script.empty() && !c.scriptInUse;
         done = true;
     });
     const bool finished = testsupport::waitFor([&] { return done.load(); });
