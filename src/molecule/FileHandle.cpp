@@ -27,10 +27,6 @@ bool elementColumnsHoldLetters(char a, char b)
     return (isAsciiLetter(a) || isAsciiLetter(b)) && (isAsciiLetter(a) || a == ' ') && (isAsciiLetter(b) || b == ' ');
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // White space as the classic "C" locale has it.
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 

@@ -1,34 +1,13 @@
 // Feeds arbitrary bytes to the hand-script parser, from text and from a file, and checks what it accepts.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "FuzzInputFile.h"
 #include "platform/hd/HandScript.h"
 
 namespace {
-// The file reader takes a path: one file of this process's own, rewritten for every input and removed at exit.
-struct InputFile {
-    std::string path;
-    InputFile()
-    {
-        char name[] = "/tmp/tessomar-fuzz-hand.XXXXXX";
-        int fd = mkstemp(name);
-        if (fd >= 0) {
-            close(fd);
-            path = name;
-        }
-    }
-    ~InputFile()
-    {
-        if (!path.empty())
-            std::remove(path.c_str());
-    }
-};
-
 bool sameSamples(const hd::sim::HandScript& a, const hd::sim::HandScript& b)
 {
     if (a.loop != b.loop || a.samples.size() != b.samples.size())
@@ -54,18 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort(); // a refusal always says why, an acceptance never does
 
     // Read from a file, the same bytes give the same answer.
-    static InputFile input;
-    if (!input.path.empty()) {
-        if (std::FILE* f = std::fopen(input.path.c_str(), "wb")) {
-            const bool written = std::fwrite(data, 1, size, f) == size;
-            if (std::fclose(f) == 0 && written) {
-                HandScript loaded;
-                std::string loadError;
-                const bool loadedOk = loadHandScript(input.path, loaded, loadError);
-                if (loadedOk != ok || (ok && !sameSamples(parsed, loaded)))
-                    std::abort();
-            }
-        }
+    static const FuzzInputFile input("/tmp/tessomar-fuzz-hand.XXXXXX");
+    if (const std::string path = input.write(data, size); !path.empty()) {
+        HandScript loaded;
+        std::string loadError;
+        const bool loadedOk = loadHandScript(path, loaded, loadError);
+        if (loadedOk != ok || (ok && !sameSamples(parsed, loaded)))
+            std::abort();
     }
     if (!ok)
         return 0;

@@ -1,45 +1,17 @@
 // Feeds arbitrary bytes to the PDB reader and the protein's load, chain list and residue table.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "FuzzInputFile.h"
 #include "molecule/Protein.h"
-
-namespace {
-// The reader takes a path: one file of this process's own, rewritten for every input and removed at exit.
-struct InputFile {
-    std::string path;
-    InputFile()
-    {
-        char name[] = "/tmp/tessomar-fuzz-pdb.XXXXXX";
-        int fd = mkstemp(name);
-        if (fd >= 0) {
-            close(fd);
-            path = name;
-        }
-    }
-    ~InputFile()
-    {
-        if (!path.empty())
-            std::remove(path.c_str());
-    }
-};
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static InputFile input;
-    const std::string& path = input.path;
+    static const FuzzInputFile input("/tmp/tessomar-fuzz-pdb.XXXXXX");
+    const std::string path = input.write(data, size);
     if (path.empty())
         return 0;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
 
     Protein protein;
     protein.init(path);

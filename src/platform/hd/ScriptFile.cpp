@@ -1,5 +1,6 @@
 #include "platform/hd/ScriptFile.h"
 
+#include "platform/files/ByteSource.h"
 #include "platform/files/RegularFile.h"
 
 #include <sys/stat.h>
@@ -60,15 +61,10 @@ bool ScriptFile::open(const std::string& path, size_t limit, std::string& error)
 
 ssize_t ScriptFile::read(char* to, size_t n, std::string& error)
 {
-    for (;;) {
-        const ssize_t got = ::read(fd_, to, n);
-        if (got >= 0)
-            return got;
-        if (errno != EINTR) {
-            error = "cannot read " + path_ + ": " + std::strerror(errno);
-            return -1;
-        }
-    }
+    const ssize_t got = FileSource(fd_).read(to, n);
+    if (got < 0)
+        error = "cannot read " + path_ + ": " + std::strerror(errno);
+    return got;
 }
 
 } // namespace hd::sim
